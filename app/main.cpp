@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("tessel " TESSEL_VERSION); return 0; }

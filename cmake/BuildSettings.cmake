@@ -1,0 +1,15 @@
+# Compiles the build settings (identifiers, addresses and secrets kept out of the code)
+# into a generated source. A release build points TESSEL_BUILD_SETTINGS at its own file.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TESSEL_BUILD_SETTINGS}")
+file(READ "${TESSEL_BUILD_SETTINGS}" TESSEL_SETTINGS_JSON)
+string(JSON settingsCount LENGTH "${TESSEL_SETTINGS_JSON}")
+set(TESSEL_SETTINGS_ENTRIES "")
+math(EXPR lastIndex "${settingsCount} - 1")
+foreach(i RANGE ${lastIndex})
+  string(JSON key MEMBER "${TESSEL_SETTINGS_JSON}" ${i})
+  string(JSON value GET "${TESSEL_SETTINGS_JSON}" "${key}")
+  # Raw string literals keep every printable character as it is.
+  string(APPEND TESSEL_SETTINGS_ENTRIES "    {\"${key}\", R\"tessel(${value})tessel\"},\n")
+endforeach()
+set(TESSEL_SETTINGS_CPP "${CMAKE_BINARY_DIR}/generated/BuildSettingsData.cpp")
+configure_file("${CMAKE_SOURCE_DIR}/cmake/BuildSettingsData.cpp.in" "${TESSEL_SETTINGS_CPP}" @ONLY)
