@@ -1,0 +1,183 @@
+#pragma once
+// The engine: owns every scene object, the scenes, the clocks, the routine scheduler and
+// the tweens, and runs the frame loop. One frame is, in order:
+//   1. input (the input hook);
+//   2. physics steps: as many fixed 0.02 s steps as game time has accumulated (none while
+//      the time scale is 0), each = FixedUpdate, the physics world's step (which reports
+//      contacts), then routines waiting for a physics step;
+//   3. Start of components that have not started, then Update;
+//   4. routines (waits for seconds, frames and other routines);
+//   5. tweens;
+//   6. LateUpdate;
+//   7. deferred destroys, then a scene load asked for during the frame;
+//   8. the render hook.
+// Tests drive it with Step / RunFrames / RunUntil: frames of chosen lengths, real and game
+// time both controlled, no sleeping. One engine exists at a time (Engine::Current()).
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/UpdateList.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel
+{
+class RoutineScheduler;
+class TweenManager;
+
+// The physics world's part of a frame; supplied by the physics module.
+class IPhysicsStepper
+{
+public:
+    virtual ~IPhysicsStepper() = default;
+    // Advances the world by `seconds` and reports the contacts found.
+    virtual void StepPhysics(float seconds) = 0;
+};
+
+class Engine
+{
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame of `realSeconds` (game time advances by that times the time scale).
+    void Step(float realSeconds);
+    void RunFrames(int count, float realSeconds);
+    // Runs frames of `frameSeconds` until game time reaches `gameTime` (at least one frame
+    // when already there is not needed: returns at once). Stops after `maxFrames` frames.
+    void RunUntilGameTime(double gameTime, float frameSeconds, int maxFrames = 1000000);
+    void RunUntilRealTime(double realTime, float frameSeconds, int maxFrames = 1000000);
+    bool IsInFrame() const { return bInFrame; }
+
+    ClockState& GetClock() { return Clock; }
+    SceneManager& GetScenes() { return *Scenes; }
+    RoutineScheduler& GetRoutines() { return *Routines; }
+    TweenManager& GetTweens() { return *Tweens; }
+    Random& GetRandom() { return Random::Global(); }
+
+    // A new active root object in the active scene.
+    SceneObject& CreateObject(std::string name);
+    // Clones `original` with all its components and children. With a parent the copy keeps
+    // the original's local placement under it; without, it gets the original's world
+    // placement as a root of the active scene. nullptr when a component cannot be copied.
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // Destroys at the end of the current frame (at the end of the next one outside a frame).
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Destroys now: callbacks run and handles read as empty before this returns.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Look-ups over the loaded scenes (the active one and the kept one); templates are
+    // never found, inactive objects only when asked.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    SceneObject* FindObjectByName(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool bIncludeInactive = false) const
+    {
+        for (const auto& object : Objects)
+        {
+            if (IsFindable(object.get(), bIncludeInactive))
+            {
+                if (T* found = object->GetComponent<T>())
+                {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool bIncludeInactive = false) const
+    {
+        for (const auto& object : Objects)
+        {
+            if (IsFindable(object.get(), bIncludeInactive))
+            {
+                object->GetComponents<T>(out);
+            }
+        }
+    }
+
+    // Delivers OnApplicationPause(bPaused) to every enabled component of the loaded scenes.
+    void SetApplicationPaused(bool bPaused);
+    bool IsApplicationPaused() const { return bPaused; }
+
+    void SetInputHook(std::function<void()> hook) { InputHook = std::move(hook); }
+    void SetRenderHook(std::function<void()> hook) { RenderHook = std::move(hook); }
+    // Not owned; nullptr removes it.
+    void SetPhysicsStepper(IPhysicsStepper* stepper) { Physics = stepper; }
+
+    std::size_t LiveObjectCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+
+    SceneObject& NewObject(std::string name, Scene* scene, bool bTemplate, bool bActivate = true);
+    SceneObject* CloneTree(const SceneObject& original, Scene* scene, CloneMap& map,
+                           std::vector<Component*>& clonedComponents);
+    bool IsFindable(const SceneObject* object, bool bIncludeInactive) const;
+
+    // Lifecycle, driven by SceneObject and Component.
+    void WakeComponent(Component& component);
+    void GoLive(Component& component);
+    void GoDormant(Component& component);
+    void DestroyTree(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void Bury(SceneObject& object);
+    void FlushStarts();
+    void RunList(UpdateList& list, void (Component::*callback)());
+    void ProcessDeferredDestroys();
+    void FreeGraveyard();
+    void DestroyScene(Scene& scene);
+    void PhysicsStep();
+
+    ClockState Clock;
+    std::unique_ptr<SceneManager> Scenes;
+    std::unique_ptr<RoutineScheduler> Routines;
+    std::unique_ptr<TweenManager> Tweens;
+
+    std::vector<std::unique_ptr<SceneObject>> Objects; // creation order; holes until compacted
+    int ObjectHoles = 0;
+    std::vector<std::unique_ptr<SceneObject>> Graveyard;
+    std::vector<Handle<SceneObject>> ObjectsWithDeadComponents;
+    std::vector<std::unique_ptr<Scene>> RetiredScenes;
+    std::vector<Handle<Object>> DestroysRunning;
+    std::vector<Handle<Object>> DeferredDestroys;
+    std::vector<Handle<Component>> PendingStarts;
+    std::vector<Handle<Component>> StartsRunning;
+    UpdateList Updates{0};
+    UpdateList LateUpdates{1};
+    UpdateList FixedUpdates{2};
+
+    std::function<void()> InputHook;
+    std::function<void()> RenderHook;
+    IPhysicsStepper* Physics = nullptr;
+    double FixedAccumulator = 0.0;
+    bool bInFrame = false;
+    bool bPaused = false;
+    bool bShuttingDown = false;
+};
+
+// Shorthands for the current engine.
+inline void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr)
+{
+    return Engine::Current().Instantiate(original, parent);
+}
+} // namespace tessel

@@ -1,0 +1,134 @@
+#pragma once
+// A scene object: a name, a tag, an active flag of its own (active in the hierarchy only
+// when every ancestor is active too), a transform and components. Scene objects are made
+// by a Scene or the Engine and destroyed through the Engine; templates are scene objects
+// that never run (no callbacks, never found) and exist to be cloned.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel
+{
+class Scene;
+class Engine;
+
+class SceneObject final : public Object
+{
+public:
+    ~SceneObject() override;
+
+    std::string_view GetName() const override { return Name; }
+    const std::string& GetObjectName() const { return Name; }
+    void SetName(std::string name) { Name = std::move(name); }
+    const std::string& GetTag() const { return Tag; }
+    void SetTag(std::string tag) { Tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return Tag == tag; }
+
+    bool IsActiveSelf() const { return bActiveSelf; }
+    bool IsActiveInHierarchy() const { return bActiveInHierarchy; }
+    // Changes the object's own flag; the subtree gets its enable/disable (and first
+    // Awake) callbacks when that changes its active state in the hierarchy.
+    void SetActive(bool bActive);
+
+    Transform& GetTransform() const { return *TransformPart; }
+    Scene* GetScene() const { return OwningScene; }
+    bool IsTemplate() const { return bTemplate; }
+    // Keeps the object's root, with all its children, across scene loads.
+    void KeepAcrossLoads();
+    bool IsKeptAcrossLoads() const;
+
+    template <class T, class... ArgTypes>
+    T* AddComponent(ArgTypes&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>);
+        T* component = new T(std::forward<ArgTypes>(args)...);
+        Attach(std::unique_ptr<Component>(component), ComponentTypeOf<T>());
+        return component;
+    }
+    // The first component that is a T (or derives from it, or implements it), or nullptr.
+    template <class T>
+    T* GetComponent() const
+    {
+        for (const auto& component : Components)
+        {
+            if (component->IsAlive())
+            {
+                if (T* found = dynamic_cast<T*>(component.get()))
+                {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const
+    {
+        for (const auto& component : Components)
+        {
+            if (T* found = component->IsAlive() ? dynamic_cast<T*>(component.get()) : nullptr)
+            {
+                out.push_back(found);
+            }
+        }
+    }
+    // Depth first through this object and its children.
+    template <class T>
+    T* GetComponentInChildren(bool bIncludeInactive = false) const
+    {
+        if (!bIncludeInactive && !bActiveInHierarchy && !bTemplate)
+        {
+            return nullptr;
+        }
+        if (T* found = GetComponent<T>())
+        {
+            return found;
+        }
+        for (Transform* child : TransformPart->GetChildren())
+        {
+            if (T* found = child->GetSceneObject().template GetComponentInChildren<T>(bIncludeInactive))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    int GetComponentCount() const { return static_cast<int>(Components.size()); }
+    Component& GetComponentAt(int index) const { return *Components.at(static_cast<std::size_t>(index)); }
+
+    Engine& GetEngine() const { return *OwningEngine; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    friend class SceneManager;
+
+    SceneObject(Engine& engine, std::string name, Scene* scene, bool bIsTemplate);
+    void Attach(std::unique_ptr<Component> component, const ComponentType& type);
+    // Whether the parent (or, for a root, the scene) lets this object be active.
+    bool ParentAllowsActive() const;
+    void PropagateActive(bool bActive);
+
+    Engine* OwningEngine;
+    std::string Name;
+    std::string Tag = "Untagged";
+    Scene* OwningScene;
+    Transform* TransformPart = nullptr;
+    std::vector<std::unique_ptr<Component>> Components;
+    bool bActiveSelf = true;
+    bool bActiveInHierarchy = false;
+    bool bTemplate;
+    bool bBeingDestroyed = false;
+    int StoreIndex = -1;
+};
+
+template <class T>
+T* Component::GetComponent() const
+{
+    return GetSceneObject().GetComponent<T>();
+}
+} // namespace tessel

@@ -1,0 +1,72 @@
+#pragma once
+// Placement of a scene object: local position, rotation (a quaternion) and scale relative
+// to its parent, the parent and the ordered children. World values are derived from the
+// parent chain on each read. Euler angles are in degrees, applied about Z, then X, then Y
+// (q = qY * qX * qZ), and read back in [0, 360).
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <vector>
+
+namespace tessel
+{
+class Transform final : public Component
+{
+public:
+    Transform() = default;
+
+    glm::vec3 GetLocalPosition() const { return LocalPosition; }
+    void SetLocalPosition(const glm::vec3& position) { LocalPosition = position; }
+    glm::quat GetLocalRotation() const { return LocalRotation; }
+    void SetLocalRotation(const glm::quat& rotation) { LocalRotation = glm::normalize(rotation); }
+    glm::vec3 GetLocalEulerAngles() const { return EulerFromQuat(LocalRotation); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { LocalRotation = QuatFromEuler(degrees); }
+    glm::vec3 GetLocalScale() const { return LocalScale; }
+    void SetLocalScale(const glm::vec3& scale) { LocalScale = scale; }
+
+    glm::vec3 GetPosition() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat GetRotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 GetEulerAngles() const { return EulerFromQuat(GetRotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    // World scale, ignoring the skew a rotated, non-uniformly scaled parent would give.
+    glm::vec3 GetLossyScale() const;
+
+    glm::mat4 GetLocalMatrix() const;
+    glm::mat4 GetLocalToWorldMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
+
+    Transform* GetParent() const { return Parent; }
+    // Re-parents (nullptr makes it a root of its scene). With `bWorldPositionStays` the world
+    // placement is kept and the local values change; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool bWorldPositionStays = true);
+    int GetChildCount() const { return static_cast<int>(Children.size()); }
+    Transform* GetChild(int index) const { return Children.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& GetChildren() const { return Children; }
+    // The first direct child whose object has this name, or nullptr.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& GetRoot();
+
+    static glm::quat QuatFromEuler(const glm::vec3& degrees);
+    static glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    glm::vec3 LocalPosition{0.0f};
+    glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 LocalScale{1.0f};
+    Transform* Parent = nullptr;
+    std::vector<Transform*> Children;
+};
+} // namespace tessel

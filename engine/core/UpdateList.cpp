@@ -1,0 +1,45 @@
+#include "engine/core/UpdateList.h"
+
+#include "engine/core/Component.h"
+
+namespace tessel
+{
+void UpdateList::Add(Component& component)
+{
+    assert(component.ListSlots[Slot] < 0);
+    component.ListSlots[Slot] = static_cast<int>(Items.size());
+    Items.push_back(&component);
+}
+
+void UpdateList::Remove(Component& component)
+{
+    const int index = component.ListSlots[Slot];
+    if (index < 0)
+    {
+        return;
+    }
+    assert(Items[static_cast<std::size_t>(index)] == &component);
+    Items[static_cast<std::size_t>(index)] = nullptr;
+    component.ListSlots[Slot] = -1;
+    ++Holes;
+}
+
+void UpdateList::Compact()
+{
+    if (Holes == 0)
+    {
+        return;
+    }
+    std::size_t out = 0;
+    for (Component* item : Items)
+    {
+        if (item)
+        {
+            item->ListSlots[Slot] = static_cast<int>(out);
+            Items[out++] = item;
+        }
+    }
+    Items.resize(out);
+    Holes = 0;
+}
+} // namespace tessel

@@ -1,0 +1,29 @@
+#pragma once
+// An ordered list of live components for one per-frame callback. Removal during
+// iteration leaves a hole that Compact() closes later, so order stays that of enabling
+// and an iteration never skips or repeats an entry.
+#include <vector>
+
+namespace tessel
+{
+class Component;
+
+class UpdateList
+{
+public:
+    explicit UpdateList(int slot) : Slot(slot) {}
+
+    void Add(Component& component);
+    void Remove(Component& component);
+    // Closes the holes; only between iterations.
+    void Compact();
+    std::size_t Size() const { return Items.size(); }
+    Component* At(std::size_t index) const { return Items[index]; }
+    void Reserve(std::size_t count) { Items.reserve(count); }
+
+private:
+    std::vector<Component*> Items;
+    int Slot;
+    int Holes = 0;
+};
+} // namespace tessel
