@@ -1,0 +1,503 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cassert>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace tessel
+{
+namespace
+{
+constexpr const char* CreateTableSql =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY, "
+    "type TEXT NOT NULL CHECK (type IN ('int','float','string')), "
+    "value NOT NULL)";
+// The conflict target doubles as a schema check: it only prepares when `key` is unique.
+constexpr const char* UpsertSql = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* DeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* DeleteAllSql = "DELETE FROM prefs";
+constexpr const char* LoadSql = "SELECT key, type, value FROM prefs";
+
+// How long a write waits for another connection's lock before failing. Only another
+// copy of the game on the same folder holds one, and only for a single write.
+constexpr int BusyTimeoutMs = 2000;
+
+// Failures that mean the file itself is not a store we can use. Everything else
+// (permissions, I/O, locks, a full disk) says nothing about the file's content, and such
+// a file must not be moved away.
+bool IsUnusableFileCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int code)
+{
+    if (db != nullptr)
+    {
+        return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+    }
+    return fmt::format("{} (code {})", sqlite3_errstr(code), code);
+}
+
+std::string StampedName(const std::filesystem::path& file, int attempt)
+{
+    const DateTime now = WallClock::Now();
+    std::string name = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), now.Year, now.Month,
+                                   now.Day, now.Hour, now.Minute, now.Second);
+    if (attempt > 1)
+    {
+        name += fmt::format("-{}", attempt);
+    }
+    return name;
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// Moves the file and its -wal/-shm companions to one stamped name; the companions keep
+// their suffixes so the moved set still opens as a database. All or nothing: a stale
+// -wal left behind would be replayed into the new store.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& failure)
+{
+    static constexpr const char* Suffixes[] = {"", "-wal", "-shm"};
+    std::string target;
+    for (int attempt = 1;; ++attempt)
+    {
+        target = StampedName(file, attempt);
+        bool bTaken = false;
+        for (const char* suffix : Suffixes)
+        {
+            bTaken = bTaken || Exists(target + suffix);
+        }
+        if (!bTaken)
+        {
+            break;
+        }
+    }
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+    for (const char* suffix : Suffixes)
+    {
+        const std::filesystem::path from = file.string() + suffix;
+        const std::filesystem::path to = target + suffix;
+        if (!Exists(from))
+        {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::rename(from, to, error);
+        if (error)
+        {
+            failure = fmt::format("{} cannot be renamed: {}", from.string(), error.message());
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            {
+                std::error_code ignored;
+                std::filesystem::rename(it->second, it->first, ignored);
+            }
+            return std::nullopt;
+        }
+        moved.emplace_back(from, to);
+    }
+    return std::filesystem::path(target);
+}
+
+// A file that is not empty and lacks the SQLite header. SQLite would answer NOTADB too,
+// but only after opening, and perhaps emptying, the -wal and -shm files next to it.
+bool HasForeignHeader(const std::filesystem::path& file)
+{
+    static constexpr std::string_view Magic("SQLite format 3\0", 16);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        return false; // absent or not readable: SQLite creates it or names the problem
+    }
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const std::streamsize length = in.gcount();
+    return length > 0 && std::string_view(header, static_cast<std::size_t>(length)) != Magic;
+}
+
+// Runs one statement that may return rows; the first column of the first row goes to `firstValue`.
+int ExecuteSingle(sqlite3* db, const char* sql, std::string* firstValue = nullptr)
+{
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (code != SQLITE_OK)
+    {
+        return code;
+    }
+    bool bFirst = true;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW)
+    {
+        if (bFirst && firstValue != nullptr)
+        {
+            const unsigned char* text = sqlite3_column_text(raw, 0);
+            *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        bFirst = false;
+    }
+    sqlite3_finalize(raw);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int length = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length))
+                           : std::string_view();
+}
+
+// Bound texts stay owned by the caller; Run() clears them before returning.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+} // namespace
+
+struct PrefStore::OpenAttempt
+{
+    std::unique_ptr<PrefStore> Store;
+    bool bUnusableFile = false;
+    std::string Reason;
+};
+
+void PrefStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+std::unique_ptr<PrefStore> PrefStore::CreateInMemory() { return std::unique_ptr<PrefStore>(new PrefStore()); }
+
+std::unique_ptr<PrefStore> PrefStore::OpenInFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+    {
+        Log::Error(fmt::format("The data folder {} cannot be created ({}); preferences are kept in memory and "
+                               "nothing will be kept after the game closes.",
+                               folder.string(), error.message()));
+        return CreateInMemory();
+    }
+
+    const std::filesystem::path file = folder / FileName;
+    OpenAttempt attempt = TryOpen(file);
+    if (attempt.Store)
+    {
+        return std::move(attempt.Store);
+    }
+    if (attempt.bUnusableFile)
+    {
+        std::string failure;
+        const std::optional<std::filesystem::path> movedTo = MoveAside(file, failure);
+        if (movedTo)
+        {
+            Log::Error(fmt::format("The preference store {} is not readable ({}); it was moved to {} and a new "
+                                   "store was started.",
+                                   file.string(), attempt.Reason, movedTo->string()));
+            attempt = TryOpen(file);
+            if (attempt.Store)
+            {
+                return std::move(attempt.Store);
+            }
+        }
+        else
+        {
+            attempt.Reason += "; it could not be moved aside: " + failure;
+        }
+    }
+    Log::Error(fmt::format("The preference store {} cannot be used ({}); preferences are kept in memory and nothing "
+                           "will be kept after the game closes.",
+                           file.string(), attempt.Reason));
+    return CreateInMemory();
+}
+
+PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
+{
+    OpenAttempt attempt;
+    std::unique_ptr<PrefStore> store(new PrefStore());
+    store->FilePath = file;
+
+    auto fail = [&](int code, bool bSchemaProblem) {
+        attempt.bUnusableFile = bSchemaProblem || IsUnusableFileCode(code);
+        attempt.Reason = Describe(store->Db, code);
+        store->CloseDatabase();
+        return std::move(attempt);
+    };
+
+    // Nothing may change the file before it is known to be ours: a foreign or broken file
+    // is moved aside exactly as it was found.
+    if (HasForeignHeader(file))
+    {
+        attempt.bUnusableFile = true;
+        attempt.Reason = "not an SQLite database";
+        return attempt;
+    }
+    int code = sqlite3_open_v2(file.c_str(), &store->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+    sqlite3_extended_result_codes(store->Db, 1);
+    sqlite3_busy_timeout(store->Db, BusyTimeoutMs);
+
+    std::string check;
+    if ((code = ExecuteSingle(store->Db, "PRAGMA quick_check", &check)) != SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+    if (check != "ok")
+    {
+        attempt.bUnusableFile = true;
+        attempt.Reason = "integrity check: " + check;
+        store->CloseDatabase();
+        return attempt;
+    }
+    std::string tableCount;
+    if ((code = ExecuteSingle(store->Db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tableCount)) !=
+        SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+    if (tableCount == "0" && (code = ExecuteSingle(store->Db, CreateTableSql)) != SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+    // A table named prefs without our columns or key fails to prepare here.
+    auto prepare = [&](const char* sql, Statement& statement) {
+        sqlite3_stmt* raw = nullptr;
+        const int result = sqlite3_prepare_v3(store->Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement.reset(raw);
+        return result;
+    };
+    if ((code = prepare(UpsertSql, store->UpsertStatement)) != SQLITE_OK ||
+        (code = prepare(DeleteSql, store->DeleteStatement)) != SQLITE_OK ||
+        (code = prepare(DeleteAllSql, store->DeleteAllStatement)) != SQLITE_OK)
+    {
+        return fail(code, (code & 0xff) == SQLITE_ERROR);
+    }
+
+    // The file is ours from here on.
+    std::string journalMode;
+    if ((code = ExecuteSingle(store->Db, "PRAGMA journal_mode=WAL", &journalMode)) != SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+    if (journalMode != "wal")
+    {
+        // Still safe: FULL synchronous commits with a rollback journal are durable too.
+        Log::Warning(fmt::format("The preference store {} runs in journal mode '{}' instead of WAL.", file.string(),
+                                 journalMode));
+    }
+    if ((code = ExecuteSingle(store->Db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    {
+        return fail(code, false);
+    }
+
+    Statement load;
+    if ((code = prepare(LoadSql, load)) != SQLITE_OK)
+    {
+        return fail(code, (code & 0xff) == SQLITE_ERROR);
+    }
+    while ((code = sqlite3_step(load.get())) == SQLITE_ROW)
+    {
+        // Column types are read before any text or number conversion can change them.
+        const int keyKind = sqlite3_column_type(load.get(), 0);
+        const int valueKind = sqlite3_column_type(load.get(), 2);
+        const std::string key(ColumnText(load.get(), 0));
+        const std::string_view type = ColumnText(load.get(), 1);
+        const sqlite3_int64 integer = valueKind == SQLITE_INTEGER ? sqlite3_column_int64(load.get(), 2) : 0;
+        if (keyKind == SQLITE_TEXT && type == "int" && valueKind == SQLITE_INTEGER &&
+            integer >= std::numeric_limits<std::int32_t>::min() && integer <= std::numeric_limits<std::int32_t>::max())
+        {
+            store->Entries.emplace(key, static_cast<std::int32_t>(integer));
+        }
+        else if (keyKind == SQLITE_TEXT && type == "float" &&
+                 (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER))
+        {
+            store->Entries.emplace(key, static_cast<float>(sqlite3_column_double(load.get(), 2)));
+        }
+        else if (keyKind == SQLITE_TEXT && type == "string" && valueKind == SQLITE_TEXT)
+        {
+            store->Entries.emplace(key, std::string(ColumnText(load.get(), 2)));
+        }
+        else
+        {
+            // Only an outside edit makes such a row; it stays in the file until the key is written again.
+            Log::Warning(fmt::format("The preference entry '{}' in {} has an unreadable value and is ignored.", key,
+                                     file.string()));
+        }
+    }
+    if (code != SQLITE_DONE)
+    {
+        return fail(code, false);
+    }
+    load.reset();
+    attempt.Store = std::move(store);
+    return attempt;
+}
+
+PrefStore::~PrefStore() { CloseDatabase(); }
+
+void PrefStore::CloseDatabase()
+{
+    UpsertStatement.reset();
+    DeleteStatement.reset();
+    DeleteAllStatement.reset();
+    if (Db != nullptr)
+    {
+        // Closing checkpoints the WAL into the main file; nothing can be lost here since
+        // every write was committed when it returned.
+        sqlite3_close(Db);
+        Db = nullptr;
+    }
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const
+{
+    const auto it = Entries.find(key);
+    if (it == Entries.end())
+    {
+        return defaultValue;
+    }
+    const std::int32_t* value = std::get_if<std::int32_t>(&it->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const auto it = Entries.find(key);
+    if (it == Entries.end())
+    {
+        return defaultValue;
+    }
+    const float* value = std::get_if<float>(&it->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const auto it = Entries.find(key);
+    if (it == Entries.end())
+    {
+        return std::string(defaultValue);
+    }
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { Write(key, value); }
+
+void PrefStore::SetFloat(std::string_view key, float value) { Write(key, value); }
+
+void PrefStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+bool PrefStore::HasKey(std::string_view key) const { return Entries.find(key) != Entries.end(); }
+
+void PrefStore::Write(std::string_view key, Value value)
+{
+    // The memory copy changes first and stays authoritative: a write the file refuses is
+    // still readable for the rest of the run.
+    const auto entry = Entries.insert_or_assign(std::string(key), std::move(value)).first;
+    if (Db == nullptr)
+    {
+        return;
+    }
+    sqlite3_stmt* statement = UpsertStatement.get();
+    int code = BindText(statement, 1, entry->first);
+    if (const std::int32_t* integer = std::get_if<std::int32_t>(&entry->second))
+    {
+        code = code == SQLITE_OK ? BindText(statement, 2, "int") : code;
+        code = code == SQLITE_OK ? sqlite3_bind_int64(statement, 3, *integer) : code;
+    }
+    else if (const float* real = std::get_if<float>(&entry->second))
+    {
+        // NaN binds as NULL and is refused by the NOT NULL column: logged like any failed write.
+        code = code == SQLITE_OK ? BindText(statement, 2, "float") : code;
+        code = code == SQLITE_OK ? sqlite3_bind_double(statement, 3, static_cast<double>(*real)) : code;
+    }
+    else
+    {
+        code = code == SQLITE_OK ? BindText(statement, 2, "string") : code;
+        code = code == SQLITE_OK ? BindText(statement, 3, std::get<std::string>(entry->second)) : code;
+    }
+    if (const std::optional<std::string> problem = Run(statement, code))
+    {
+        Log::Error(fmt::format("The preference '{}' cannot be saved in {} ({}); its new value lasts for this run "
+                               "only.",
+                               entry->first, FilePath.string(), *problem));
+    }
+}
+
+void PrefStore::DeleteKey(std::string_view key)
+{
+    const auto entry = Entries.find(key);
+    if (entry != Entries.end())
+    {
+        Entries.erase(entry);
+    }
+    if (Db == nullptr)
+    {
+        return;
+    }
+    // Deleted in the file even when unknown in memory: an ignored unreadable row goes too.
+    sqlite3_stmt* statement = DeleteStatement.get();
+    if (const std::optional<std::string> problem = Run(statement, BindText(statement, 1, key)))
+    {
+        Log::Error(fmt::format("The preference '{}' cannot be deleted from {} ({}); it is gone for this run only.",
+                               key, FilePath.string(), *problem));
+    }
+}
+
+void PrefStore::DeleteAll()
+{
+    Entries.clear();
+    if (Db == nullptr)
+    {
+        return;
+    }
+    if (const std::optional<std::string> problem = Run(DeleteAllStatement.get(), SQLITE_OK))
+    {
+        Log::Error(fmt::format("The preferences cannot be deleted from {} ({}); they are gone for this run only.",
+                               FilePath.string(), *problem));
+    }
+}
+
+std::optional<std::string> PrefStore::Run(sqlite3_stmt* statement, int bindCode)
+{
+    assert(statement != nullptr);
+    std::optional<std::string> problem;
+    if (bindCode != SQLITE_OK)
+    {
+        problem = Describe(Db, bindCode);
+    }
+    else
+    {
+        // Outside a transaction each statement commits on its own: when sqlite3_step
+        // returns DONE the change is in the WAL and synced (synchronous=FULL).
+        const int code = sqlite3_step(statement);
+        if (code != SQLITE_DONE)
+        {
+            // Read the message before the reset, which may replace it.
+            problem = Describe(Db, code);
+        }
+    }
+    sqlite3_reset(statement);
+    // The bound texts belong to the caller and must not outlive this call.
+    sqlite3_clear_bindings(statement);
+    return problem;
+}
+} // namespace tessel

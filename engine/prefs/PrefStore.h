@@ -1,0 +1,87 @@
+#pragma once
+// The preference store: integer, float and string entries by key, kept in one SQLite
+// file. The entries are loaded when the store opens and the in-memory copy is what every
+// read answers from; each write goes to the file in its own committed transaction before
+// it returns, so a killed process loses no finished write and never leaves half of one.
+// A write the file refuses (disk full, ...) is logged and stays readable for this run.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tessel
+{
+class PrefStore
+{
+public:
+    static constexpr std::string_view FileName = "prefs.db";
+
+    // Opens `folder`/prefs.db, creating the folder and the file when needed. Never fails:
+    // a file that is not a usable store is moved aside (".corrupt-" and a time stamp are
+    // added to its name) and a new one is started; when nothing can be written there the
+    // store lives in memory only. Both are logged as errors.
+    static std::unique_ptr<PrefStore> OpenInFolder(const std::filesystem::path& folder);
+    // A store that keeps nothing past its own lifetime.
+    static std::unique_ptr<PrefStore> CreateInMemory();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Reads give `defaultValue` when the key is absent or holds an entry of another type
+    // (an int entry is not a float).
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Writes replace the entry under `key`, whatever its type was.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // True for an entry of any type.
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // False when entries last only as long as this object.
+    bool IsPersistent() const { return Db != nullptr; }
+    // The database file; empty for an in-memory store.
+    const std::filesystem::path& GetFilePath() const { return FilePath; }
+
+private:
+    friend class PrefStoreTestAccess;
+
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    struct StatementDeleter
+    {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    struct OpenAttempt;
+
+    PrefStore() = default;
+    static OpenAttempt TryOpen(const std::filesystem::path& file);
+    void CloseDatabase();
+    void Write(std::string_view key, Value value);
+    // Runs a cached statement after its parameters were bound with `bindCode` as the
+    // combined result; answers what went wrong, nothing on success.
+    std::optional<std::string> Run(sqlite3_stmt* statement, int bindCode);
+
+    std::map<std::string, Value, std::less<>> Entries;
+    std::filesystem::path FilePath;
+    sqlite3* Db = nullptr;
+    Statement UpsertStatement;
+    Statement DeleteStatement;
+    Statement DeleteAllStatement;
+};
+} // namespace tessel
