@@ -1,4 +1,6 @@
 // The tessel executable: parses the command line and runs the game.
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
 
 #include <CLI/CLI.hpp>
@@ -16,8 +18,17 @@ int main(int argc, char** argv)
         ->type_name("DIR");
     CLI11_PARSE(app, argc, argv);
 
+    if (!dataDir.empty())
+    {
+        tessel::DataFolder::SetExplicit(dataDir);
+    }
+    // Opening the store creates the data folder; a folder that cannot be written leaves an
+    // in-memory store and an error line, and the program goes on.
+    tessel::Prefs::Open(tessel::DataFolder::Get());
+
     // The window and the game arrive with the rendering work; until then the program
     // reports what it is.
     std::printf("tessel %s\n", std::string(tessel::game::GameVersion()).c_str());
+    tessel::Prefs::Close();
     return 0;
 }

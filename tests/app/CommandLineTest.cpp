@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -57,4 +58,14 @@ TEST(CommandLine, UnknownOptionFailsWithMessage)
     const RunResult r = RunTessel("--no-such-flag");
     EXPECT_NE(r.ExitCode, 0);
     EXPECT_NE(r.Output.find("no-such-flag"), std::string::npos);
+}
+
+TEST(CommandLine, DataDirGetsThePreferenceStore)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tessel-cli-data" / "nested";
+    std::filesystem::remove_all(dir.parent_path());
+    const RunResult r = RunTessel("--data-dir " + dir.string());
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+    std::filesystem::remove_all(dir.parent_path());
 }
