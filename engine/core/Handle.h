@@ -13,8 +13,6 @@ namespace tessel
 template <class T>
 class Handle
 {
-    static_assert(std::is_base_of_v<Object, T>, "Handle needs an engine object type");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -27,7 +25,13 @@ public:
     }
 
     // The object, or nullptr once it has been destroyed.
-    T* Get() const { return static_cast<T*>(detail::ObjectTable::Resolve(Id)); }
+    T* Get() const
+    {
+        // Checked here rather than at class scope, so that a handle to a class can be a
+        // static member of that class's base (T is incomplete there).
+        static_assert(std::is_base_of_v<Object, T>, "Handle needs an engine object type");
+        return static_cast<T*>(detail::ObjectTable::Resolve(Id));
+    }
     T* operator->() const
     {
         T* object = Get();
