@@ -19,8 +19,15 @@ void UpdateList::Remove(Component& component)
         return;
     }
     assert(Items[static_cast<std::size_t>(index)] == &component);
-    Items[static_cast<std::size_t>(index)] = nullptr;
     component.ListSlots[Slot] = -1;
+    if (static_cast<std::size_t>(index) + 1 == Items.size())
+    {
+        // The last entry (a component enabled and disabled again in one frame, as pooled
+        // copies are) leaves no hole, so the list does not grow.
+        Items.pop_back();
+        return;
+    }
+    Items[static_cast<std::size_t>(index)] = nullptr;
     ++Holes;
 }
 
