@@ -486,6 +486,7 @@ void Engine::RunList(UpdateList& list, void (Component::*callback)())
 {
     // Components made live during the walk wait for the next one.
     const std::size_t count = list.Size();
+    list.SetWalking(true);
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* component = list.At(i);
@@ -494,6 +495,7 @@ void Engine::RunList(UpdateList& list, void (Component::*callback)())
             (component->*callback)();
         }
     }
+    list.SetWalking(false);
     list.Compact();
 }
 

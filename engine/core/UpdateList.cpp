@@ -20,7 +20,7 @@ void UpdateList::Remove(Component& component)
     }
     assert(Items[static_cast<std::size_t>(index)] == &component);
     component.ListSlots[Slot] = -1;
-    if (static_cast<std::size_t>(index) + 1 == Items.size())
+    if (!bWalking && static_cast<std::size_t>(index) + 1 == Items.size())
     {
         // The last entry (a component enabled and disabled again in one frame, as pooled
         // copies are) leaves no hole, so the list does not grow.

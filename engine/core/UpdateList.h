@@ -20,10 +20,13 @@ public:
     std::size_t Size() const { return Items.size(); }
     Component* At(std::size_t index) const { return Items[index]; }
     void Reserve(std::size_t count) { Items.reserve(count); }
+    // While a walk is in progress removals only leave holes, so indexes stay valid.
+    void SetWalking(bool bIsWalking) { bWalking = bIsWalking; }
 
 private:
     std::vector<Component*> Items;
     int Slot;
     int Holes = 0;
+    bool bWalking = false;
 };
 } // namespace tessel
