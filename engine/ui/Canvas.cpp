@@ -1,0 +1,91 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessel
+{
+namespace
+{
+std::vector<Handle<Canvas>>& LiveCanvases()
+{
+    static std::vector<Handle<Canvas>> canvases;
+    return canvases;
+}
+
+unsigned long long NextEnableSerial = 1;
+} // namespace
+
+float Canvas::GetScaleFactor() const
+{
+    if (!(ReferenceResolution.x > 0.0f && ReferenceResolution.y > 0.0f))
+    {
+        if (!bReportedBadReference)
+        {
+            bReportedBadReference = true;
+            Log::Error("Canvas: the reference resolution must be positive; using a scale of 1", this);
+        }
+        return 1.0f;
+    }
+    const glm::vec2 ratio = GetScreenSize() / ReferenceResolution;
+    if (ScaleMode == CanvasScaleMode::FitInside)
+    {
+        return std::min(ratio.x, ratio.y);
+    }
+    const float factor = std::clamp(MatchFactor, 0.0f, 1.0f);
+    return std::exp2(std::log2(ratio.x) * (1.0f - factor) + std::log2(ratio.y) * factor);
+}
+
+glm::vec2 Canvas::GetScreenSize() const
+{
+    return UiScreen::GetSize();
+}
+
+glm::vec2 Canvas::GetSize() const
+{
+    return GetScreenSize() / GetScaleFactor();
+}
+
+bool Canvas::IsRootCanvas() const
+{
+    for (Transform* parent = GetTransform().GetParent(); parent; parent = parent->GetParent())
+    {
+        if (parent->GetSceneObject().GetComponent<Canvas>())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Canvas::OnEnable()
+{
+    EnableSerial = NextEnableSerial++;
+    LiveCanvases().emplace_back(this);
+}
+
+void Canvas::OnDisable()
+{
+    std::erase_if(LiveCanvases(), [this](const Handle<Canvas>& canvas) { return !canvas || canvas.Get() == this; });
+}
+
+void Canvas::GetRootCanvasesInDrawOrder(std::vector<Canvas*>& out)
+{
+    std::erase_if(LiveCanvases(), [](const Handle<Canvas>& canvas) { return !canvas; });
+    const std::size_t first = out.size();
+    for (const Handle<Canvas>& canvas : LiveCanvases())
+    {
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+        {
+            out.push_back(canvas.Get());
+        }
+    }
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->EnableSerial < b->EnableSerial;
+    });
+}
+} // namespace tessel

@@ -1,0 +1,34 @@
+#pragma once
+// A line or block of text in its rect. Labels are not raycast targets unless asked, so a
+// label on a button does not get in the way of the button's own image.
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace tessel
+{
+enum class TextAlignment
+{
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
+
+class TextLabel final : public Graphic
+{
+public:
+    TextLabel() { bRaycastTarget = false; }
+
+    std::string Text;
+    std::string FontName;
+    float FontSize = 48.0f; // canvas units
+    TextAlignment Alignment = TextAlignment::Center;
+    bool bWrap = true; // wrap at the rect's width, else one line per line break
+};
+} // namespace tessel
