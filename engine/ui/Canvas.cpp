@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,8 @@ float Canvas::GetScaleFactor() const
 
 glm::vec2 Canvas::GetScreenSize() const
 {
-    return UiScreen::GetSize();
+    // A minimised window reports 0 × 0; the layout divides by the size.
+    return glm::max(glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())), glm::vec2(1.0f));
 }
 
 glm::vec2 Canvas::GetSize() const

@@ -80,11 +80,11 @@ TEST_F(LayoutTest, StretchedRectsFollowAScreenResizeAndPointAnchoredOnesKeepThei
     ExpectRect(button.GetCanvasRect(), {440, 70}, {640, 150});
 
     // Taller than the reference: the width is matched, the canvas grows to 1080 × 2340.
-    UiScreen::SetSize({1080, 2340});
+    Screen::SetSize(1080, 2340);
     ExpectRect(stretched.GetCanvasRect(), {50, 50}, {1030, 2290});
     ExpectRect(button.GetCanvasRect(), {440, 70}, {640, 150});
     // Half the pixels on both axes: the same canvas units, half the pixels.
-    UiScreen::SetSize({540, 960});
+    Screen::SetSize(540, 960);
     ExpectRect(stretched.GetCanvasRect(), {50, 50}, {1030, 1870});
     ExpectRect(button.GetScreenRect(), {220, 35}, {320, 75});
 }
@@ -152,14 +152,14 @@ TEST(CanvasScale, FromTheReferenceResolution)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        UiScreen::SetSize(c.Screen);
+        Screen::SetSize(static_cast<int>(c.Screen.x), static_cast<int>(c.Screen.y));
         canvas->ScaleMode = c.Mode;
         canvas->MatchFactor = c.Match;
         EXPECT_NEAR(canvas->GetScaleFactor(), c.WantScale, 1e-4f);
         EXPECT_NEAR(canvas->GetSize().x, c.WantSize.x, 0.01f);
         EXPECT_NEAR(canvas->GetSize().y, c.WantSize.y, 0.01f);
     }
-    UiScreen::SetSize({1080, 1920});
+    Screen::SetSize(1080, 1920);
 }
 
 TEST(CanvasScale, ABadReferenceIsReportedOnceAndScalesByOne)
@@ -169,7 +169,7 @@ TEST(CanvasScale, ABadReferenceIsReportedOnceAndScalesByOne)
     canvas->ReferenceResolution = {0, 1920};
     LogCapture capture;
     EXPECT_EQ(canvas->GetScaleFactor(), 1.0f);
-    EXPECT_EQ(canvas->GetSize(), UiScreen::GetSize());
+    EXPECT_EQ(canvas->GetSize(), glm::vec2(Screen::Width(), Screen::Height()));
     EXPECT_EQ(canvas->GetScaleFactor(), 1.0f);
     EXPECT_EQ(capture.Count(LogLevel::Error, "Canvas: the reference resolution must be positive; using a scale of 1"),
               1);

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/core/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct UiFixture : ::testing::Test
 
     UiFixture()
     {
-        UiScreen::SetSize({1080.0f, 1920.0f});
+        Screen::SetSize(1080, 1920);
         Root = TestEngine.CreateObject("Canvas").AddComponent<Canvas>();
     }
 
