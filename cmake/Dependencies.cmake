@@ -13,3 +13,17 @@ endif()
 if(TESSEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Window, GL and text.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Fonts the game draws with; found at configure time, looked up again at run time.
+find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts
+  NO_DEFAULT_PATH)
+find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
+  PATHS /usr/share/fonts/truetype/font-awesome /usr/share/fonts-font-awesome/fonts /usr/share/fonts
+  NO_DEFAULT_PATH)

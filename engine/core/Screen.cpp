@@ -1,6 +1,7 @@
 #include "engine/core/Screen.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tessel
 {
@@ -8,6 +9,7 @@ namespace
 {
 int ScreenWidth = Screen::DefaultWidth;
 int ScreenHeight = Screen::DefaultHeight;
+std::optional<PixelRect> PlatformSafeArea;
 } // namespace
 
 int Screen::Width() { return ScreenWidth; }
@@ -19,4 +21,23 @@ void Screen::SetSize(int width, int height)
     ScreenWidth = std::max(width, 0);
     ScreenHeight = std::max(height, 0);
 }
+
+void Screen::ResetToDefault()
+{
+    SetSize(DefaultWidth, DefaultHeight);
+    ClearSafeArea();
+}
+
+PixelRect Screen::SafeArea()
+{
+    if (PlatformSafeArea)
+    {
+        return *PlatformSafeArea;
+    }
+    return PixelRect{0.0f, 0.0f, static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)};
+}
+
+void Screen::SetSafeArea(const PixelRect& area) { PlatformSafeArea = area; }
+
+void Screen::ClearSafeArea() { PlatformSafeArea.reset(); }
 } // namespace tessel
