@@ -27,3 +27,6 @@ find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf
 find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
   PATHS /usr/share/fonts/truetype/font-awesome /usr/share/fonts-font-awesome/fonts /usr/share/fonts
   NO_DEFAULT_PATH)
+
+# 3D physics. Debian's Bullet CMake config is broken; pkg-config gives the right flags.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
