@@ -1,0 +1,19 @@
+#pragma once
+// Counts heap allocations (every form of the global operator new) made while a counter
+// lives, to show that steady play stays off the heap. The replacement operators are part
+// of every test program and count nothing unless a counter is alive.
+namespace tessel::testing
+{
+class AllocationCounter
+{
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    // Allocations since this counter started (or was reset).
+    long Count() const;
+    void Reset();
+};
+} // namespace tessel::testing
