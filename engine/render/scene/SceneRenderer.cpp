@@ -1,0 +1,359 @@
+#include "engine/render/scene/SceneRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/scene/BackgroundPlane.h"
+#include "engine/render/scene/Light.h"
+#include "engine/render/scene/LineRenderer.h"
+#include "engine/render/scene/MeshBuilder.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ParticleSystem.h"
+#include "engine/render/scene/SceneShaders.h"
+#include "engine/render/scene/TrailRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessel
+{
+namespace
+{
+constexpr std::uint8_t MeshInstanceVec4s = 5; // model matrix columns, colour
+constexpr std::size_t MeshInstanceFloats = MeshInstanceVec4s * 4;
+constexpr std::uint8_t BlobInstanceVec4s = 2;
+constexpr std::uint8_t ParticleInstanceVec4s = 2;
+// Blobs sit this far above the floor so that they do not fight with its depth.
+constexpr float BlobLift = 0.004f;
+
+// Without a live light the scene is lit from above, in front and to the right.
+const glm::vec3 DefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+const glm::vec3 DefaultLightColor{1.0f, 0.97f, 0.92f};
+const glm::vec3 DefaultAmbientColor{0.42f, 0.44f, 0.50f};
+
+void PushVec4(std::vector<float>& out, const glm::vec4& v) { out.insert(out.end(), {v.x, v.y, v.z, v.w}); }
+
+DrawCommand TransparentCommand(GpuHandle shader, GpuHandle mesh, BlendMode blend, const glm::mat4& viewProjection)
+{
+    DrawCommand command;
+    command.Shader = shader;
+    command.Mesh = mesh;
+    command.Blend = blend;
+    command.bDepthTest = true;
+    command.bDepthWrite = false;
+    command.bCullBackFaces = false;
+    command.SetUniform("uViewProjection", viewProjection);
+    return command;
+}
+} // namespace
+
+SceneRenderer::SceneRenderer() : UnitQuad(Mesh::Create(MeshBuilder::Quad())) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Bind(IRenderDevice& device)
+{
+    if (Device == &device)
+    {
+        return;
+    }
+    // Another device: whatever was made on the previous one went with it.
+    Meshes.Forget();
+    Device = &device;
+    Programs.Lit = device.CreateShader("scene.lit", SceneShaders::LitVertex, SceneShaders::LitFragment);
+    Programs.Unlit = device.CreateShader("scene.unlit", SceneShaders::UnlitVertex, SceneShaders::UnlitFragment);
+    Programs.Blob = device.CreateShader("scene.blob", SceneShaders::BlobVertex, SceneShaders::BlobFragment);
+    Programs.Billboard =
+        device.CreateShader("scene.billboard", SceneShaders::BillboardVertex, SceneShaders::BillboardFragment);
+    Programs.Ribbon = device.CreateShader("scene.ribbon", SceneShaders::RibbonVertex, SceneShaders::RibbonFragment);
+    Programs.Background =
+        device.CreateShader("scene.background", SceneShaders::BackgroundVertex, SceneShaders::BackgroundFragment);
+}
+
+void SceneRenderer::ReleaseResources(IRenderDevice& device)
+{
+    if (Device != &device)
+    {
+        return;
+    }
+    for (GpuHandle shader : {Programs.Lit, Programs.Unlit, Programs.Blob, Programs.Billboard, Programs.Ribbon,
+                             Programs.Background})
+    {
+        if (shader != 0)
+        {
+            device.DestroyShader(shader);
+        }
+    }
+    Programs = Shaders{};
+    Meshes.Release(device);
+    Device = nullptr;
+}
+
+void SceneRenderer::Render(Engine& engine, IRenderDevice& device, Camera& camera)
+{
+    device.BeginFrame(Screen::Width(), Screen::Height(), camera.BackgroundColor);
+    Draw(engine, device, camera);
+}
+
+void SceneRenderer::Draw(Engine& engine, IRenderDevice& device, Camera& camera)
+{
+    Bind(device);
+    Meshes.Sweep(device);
+    Stats = SceneRenderStats{};
+    const int drawsBefore = device.GetStats().DrawCalls;
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+
+    Backgrounds.clear();
+    engine.FindObjectsOfType(Backgrounds);
+    DrawBackground(device);
+
+    Renderers.clear();
+    engine.FindObjectsOfType(Renderers);
+    Lights.clear();
+    engine.FindObjectsOfType(Lights);
+    DrawMeshes(device, viewProjection);
+    DrawShadows(device, viewProjection);
+
+    Lines.clear();
+    engine.FindObjectsOfType(Lines);
+    Trails.clear();
+    engine.FindObjectsOfType(Trails);
+    DrawRibbons(device, viewProjection, camera.GetTransform().GetPosition());
+
+    Systems.clear();
+    engine.FindObjectsOfType(Systems);
+    DrawParticles(device, viewProjection, camera);
+
+    Stats.DrawCalls = device.GetStats().DrawCalls - drawsBefore;
+}
+
+void SceneRenderer::DrawBackground(IRenderDevice& device)
+{
+    for (BackgroundPlane* background : Backgrounds)
+    {
+        if (!background->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        const GpuHandle mesh = Meshes.Get(device, background->BuildMesh());
+        if (mesh != 0 && Programs.Background != 0)
+        {
+            DrawCommand command;
+            command.Shader = Programs.Background;
+            command.Mesh = mesh;
+            command.bDepthTest = false;
+            command.bDepthWrite = false;
+            command.bCullBackFaces = false;
+            device.Draw(command);
+            Stats.bBackground = true;
+        }
+        return;
+    }
+}
+
+void SceneRenderer::DrawMeshes(IRenderDevice& device, const glm::mat4& viewProjection)
+{
+    Items.clear();
+    for (MeshRenderer* renderer : Renderers)
+    {
+        const std::shared_ptr<Mesh>& mesh = renderer->GetMesh();
+        if (renderer->IsActiveAndEnabled() && renderer->bVisible && mesh && !mesh->IsEmpty())
+        {
+            Items.push_back(MeshItem{mesh->GetId(), static_cast<std::uint8_t>(renderer->Shading), renderer});
+        }
+    }
+    std::sort(Items.begin(), Items.end(), [](const MeshItem& a, const MeshItem& b)
+              { return a.Shading != b.Shading ? a.Shading < b.Shading : a.MeshId < b.MeshId; });
+
+    InstanceData.clear();
+    Batches.clear();
+    for (std::size_t i = 0; i < Items.size(); ++i)
+    {
+        const MeshItem& item = Items[i];
+        if (i == 0 || item.MeshId != Items[i - 1].MeshId || item.Shading != Items[i - 1].Shading)
+        {
+            const std::shared_ptr<Mesh>& mesh = item.Renderer->GetMesh();
+            Batch batch;
+            batch.Mesh = Meshes.Get(device, mesh);
+            batch.Shading = item.Shading;
+            batch.bVertexColor = mesh->GetData().Layout.bColor;
+            batch.First = static_cast<std::uint32_t>(InstanceData.size() / MeshInstanceFloats);
+            Batches.push_back(batch);
+        }
+        const glm::mat4 model = item.Renderer->GetTransform().GetLocalToWorldMatrix();
+        InstanceData.insert(InstanceData.end(), &model[0][0], &model[0][0] + 16);
+        PushVec4(InstanceData, item.Renderer->GetDrawnColor());
+        ++Batches.back().Count;
+    }
+
+    glm::vec3 lightDirection = DefaultLightDirection;
+    glm::vec3 lightColor = DefaultLightColor;
+    glm::vec3 ambient = DefaultAmbientColor;
+    for (Light* light : Lights)
+    {
+        if (light->IsActiveAndEnabled())
+        {
+            lightDirection = light->GetDirection();
+            lightColor = light->Color * light->Intensity;
+            ambient = light->AmbientColor;
+            break;
+        }
+    }
+
+    for (const Batch& batch : Batches)
+    {
+        const bool bLit = batch.Shading == static_cast<std::uint8_t>(MeshShading::Lit);
+        DrawCommand command;
+        command.Shader = bLit ? Programs.Lit : Programs.Unlit;
+        command.Mesh = batch.Mesh;
+        if (command.Shader == 0 || command.Mesh == 0)
+        {
+            continue;
+        }
+        command.InstanceData = InstanceData.data() + batch.First * MeshInstanceFloats;
+        command.InstanceCount = batch.Count;
+        command.InstanceVec4s = MeshInstanceVec4s;
+        command.SetUniform("uViewProjection", viewProjection);
+        if (bLit)
+        {
+            command.SetUniform("uLightDirection", lightDirection);
+            command.SetUniform("uLightColor", lightColor);
+            command.SetUniform("uAmbientColor", ambient);
+            command.SetUniform("uWrap", LightWrap);
+        }
+        else
+        {
+            command.SetUniform("uUseVertexColor", batch.bVertexColor ? 1.0f : 0.0f);
+        }
+        device.Draw(command);
+        Stats.MeshInstances += static_cast<int>(batch.Count);
+        ++Stats.MeshBatches;
+    }
+}
+
+void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProjection)
+{
+    if (!bShadowBlobs)
+    {
+        return;
+    }
+    BlobData.clear();
+    const float fadeHeight = std::max(ShadowFadeHeight, 1e-4f);
+    for (const MeshItem& item : Items)
+    {
+        const MeshRenderer& renderer = *item.Renderer;
+        if (!renderer.bCastsShadow || renderer.Shading != MeshShading::Lit)
+        {
+            continue;
+        }
+        const Mesh& mesh = *renderer.GetMesh();
+        const glm::mat4 model = renderer.GetTransform().GetLocalToWorldMatrix();
+        const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.GetBoundsCenter(), 1.0f));
+        // World half size of the rotated bounds.
+        const glm::vec3 extents = mesh.GetBoundsExtents();
+        glm::vec3 half(0.0f);
+        for (int column = 0; column < 3; ++column)
+        {
+            half += glm::abs(glm::vec3(model[column])) * extents[column];
+        }
+        if (center.y < FloorHeight)
+        {
+            continue; // sunk through the floor or fallen off it: nothing to rest on
+        }
+        const float height = std::max(0.0f, center.y - half.y - FloorHeight);
+        const float fade = 1.0f - height / fadeHeight;
+        if (fade <= 0.0f)
+        {
+            continue;
+        }
+        const float radius = std::max(half.x, half.z) * ShadowSizeFactor * (1.0f + 0.3f * (1.0f - fade));
+        PushVec4(BlobData, {center.x, FloorHeight + BlobLift, center.z, radius});
+        PushVec4(BlobData, {ShadowStrength * fade * renderer.GetDrawnColor().a, 0.0f, 0.0f, 0.0f});
+        ++Stats.ShadowBlobs;
+    }
+    const GpuHandle quad = Meshes.Get(device, UnitQuad);
+    if (Stats.ShadowBlobs == 0 || Programs.Blob == 0 || quad == 0)
+    {
+        return;
+    }
+    DrawCommand command = TransparentCommand(Programs.Blob, quad, BlendMode::Alpha, viewProjection);
+    command.InstanceData = BlobData.data();
+    command.InstanceCount = static_cast<std::uint32_t>(Stats.ShadowBlobs);
+    command.InstanceVec4s = BlobInstanceVec4s;
+    command.SetUniform("uShadowColor", ShadowColor);
+    device.Draw(command);
+}
+
+void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProjection,
+                                const glm::vec3& cameraPosition)
+{
+    if (Programs.Ribbon == 0)
+    {
+        return;
+    }
+    for (LineRenderer* line : Lines)
+    {
+        if (line->IsActiveAndEnabled() && line->bVisible)
+        {
+            const GpuHandle mesh = Meshes.Get(device, line->BuildMesh(cameraPosition));
+            if (mesh != 0)
+            {
+                device.Draw(TransparentCommand(Programs.Ribbon, mesh, BlendMode::Alpha, viewProjection));
+                ++Stats.Lines;
+            }
+        }
+    }
+    for (TrailRenderer* trail : Trails)
+    {
+        if (trail->IsActiveAndEnabled())
+        {
+            const GpuHandle mesh = Meshes.Get(device, trail->BuildMesh(cameraPosition));
+            if (mesh != 0)
+            {
+                device.Draw(TransparentCommand(Programs.Ribbon, mesh, BlendMode::Alpha, viewProjection));
+                ++Stats.Trails;
+            }
+        }
+    }
+}
+
+void SceneRenderer::DrawParticles(IRenderDevice& device, const glm::mat4& viewProjection, const Camera& camera)
+{
+    const GpuHandle quad = Meshes.Get(device, UnitQuad);
+    if (Programs.Billboard == 0 || quad == 0)
+    {
+        return;
+    }
+    const Transform& view = camera.GetTransform();
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
+    {
+        ParticleData.clear();
+        std::uint32_t count = 0;
+        for (const ParticleSystem* system : Systems)
+        {
+            if (!system->IsActiveAndEnabled() || (system->Blend == BlendMode::Additive) != (blend == BlendMode::Additive))
+            {
+                continue;
+            }
+            for (const Particle& particle : system->GetParticles())
+            {
+                PushVec4(ParticleData, glm::vec4(particle.Position, system->DrawnSize(particle)));
+                PushVec4(ParticleData, glm::vec4(glm::vec3(particle.Color), system->DrawnAlpha(particle)));
+                ++count;
+            }
+        }
+        if (count == 0)
+        {
+            continue;
+        }
+        DrawCommand command = TransparentCommand(Programs.Billboard, quad, blend, viewProjection);
+        command.InstanceData = ParticleData.data();
+        command.InstanceCount = count;
+        command.InstanceVec4s = ParticleInstanceVec4s;
+        command.SetUniform("uCameraRight", view.Right());
+        command.SetUniform("uCameraUp", view.Up());
+        device.Draw(command);
+        Stats.Particles += static_cast<int>(count);
+    }
+}
+} // namespace tessel
