@@ -6,49 +6,9 @@
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/render/scene/TrailRenderer.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
-// Counts heap allocations made while counting is switched on, for the steady-frame test.
-namespace
-{
-std::atomic<bool> bCountAllocations{false};
-std::atomic<int> AllocationCount{0};
-} // namespace
-
-// Every unaligned form is replaced, so that each allocation and its release meet in malloc/free.
-namespace
-{
-void* CountedAllocate(std::size_t size) noexcept
-{
-    if (bCountAllocations.load(std::memory_order_relaxed))
-    {
-        AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* CountedAllocateOrThrow(std::size_t size)
-{
-    if (void* memory = CountedAllocate(size))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return CountedAllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include <memory>
 
 using namespace tessel;
 using tessel::test::SceneFixture;
@@ -293,18 +253,16 @@ TEST_F(SceneRendererTest, SteadyFrameMakesNoHeapAllocation)
     renderer.Render(TheEngine, device, *MainCamera);
     renderer.Render(TheEngine, device, *MainCamera);
 
-    // The counter sees allocations at all.
-    AllocationCount = 0;
-    bCountAllocations = true;
-    auto probe = std::make_unique<int>(1);
-    bCountAllocations = false;
-    ASSERT_EQ(AllocationCount.load(), 1);
-
-    AllocationCount = 0;
-    bCountAllocations = true;
-    renderer.Render(TheEngine, device, *MainCamera);
-    bCountAllocations = false;
-    EXPECT_EQ(AllocationCount.load(), 0);
+    long allocations = 0;
+    {
+        tessel::testing::AllocationCounter counter;
+        auto probe = std::make_unique<int>(1);
+        ASSERT_EQ(counter.Count(), 1); // the counter sees allocations at all
+        counter.Reset();
+        renderer.Render(TheEngine, device, *MainCamera);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(renderer.GetStats().MeshInstances, 61);
     EXPECT_EQ(renderer.GetStats().Trails, 1);
     EXPECT_EQ(renderer.GetStats().Lines, 1);
