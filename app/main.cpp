@@ -1,11 +1,12 @@
 // The tessel executable: parses the command line and runs the game.
+#include "app/AppOptions.h"
+#include "app/AppRunner.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
@@ -16,6 +17,32 @@ int main(int argc, char** argv)
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "Folder for settings and the saved game (default $XDG_DATA_HOME/tessel)")
         ->type_name("DIR");
+
+    tessel::AppOptions options;
+    CLI::Option* headless =
+        app.add_flag("--headless", options.bHeadless,
+                     "No window and no GL: frames of 1/60 s as fast as possible (stops after " +
+                         std::to_string(static_cast<int>(tessel::DefaultHeadlessSeconds)) +
+                         " s of game time unless --frames or --seconds say otherwise)");
+    app.add_flag("--autoplay", options.bAutoplay, "Let the game play itself (for bots, with --headless)");
+    app.add_option("--frames", options.Frames, "Stop after N frames")->type_name("N")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
+    CLI::Option* screenshot =
+        app.add_option("--screenshot", options.ScreenshotPath, "Render, write the frame as a PNG file and exit")
+            ->type_name("FILE.png")
+            ->excludes(headless);
+    app.add_option("--screenshot-frame", options.ScreenshotFrame, "Frame (from 1) to write with --screenshot")
+        ->type_name("N")
+        ->default_val(options.ScreenshotFrame)
+        ->check(CLI::PositiveNumber)
+        ->needs(screenshot);
+    app.add_option("--screenshot-seconds", options.ScreenshotSeconds,
+                   "Write the first frame at or after S seconds of game time instead")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber)
+        ->needs(screenshot);
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty())
@@ -25,10 +52,8 @@ int main(int argc, char** argv)
     // Opening the store creates the data folder; a folder that cannot be written leaves an
     // in-memory store and an error line, and the program goes on.
     tessel::Prefs::Open(tessel::DataFolder::Get());
-
-    // The window and the game arrive with the rendering work; until then the program
-    // reports what it is.
-    std::printf("tessel %s\n", std::string(tessel::game::GameVersion()).c_str());
+    tessel::AppRunner::InstallSignalHandlers();
+    const int exitCode = tessel::AppRunner(options).Run();
     tessel::Prefs::Close();
-    return 0;
+    return exitCode;
 }

@@ -1,38 +1,12 @@
+#include "tests/app/RunTessel.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
-namespace
-{
-struct RunResult
-{
-    int ExitCode = -1;
-    std::string Output;
-};
-
-RunResult RunTessel(const std::string& arguments)
-{
-    RunResult result;
-    const std::string command = std::string(TESSEL_EXECUTABLE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-    {
-        return result;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-    {
-        result.Output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-} // namespace
+using tessel::test::RunResult;
+using tessel::test::RunTessel;
 
 TEST(CommandLine, VersionPrintsNameAndVersion)
 {
@@ -64,8 +38,45 @@ TEST(CommandLine, DataDirGetsThePreferenceStore)
 {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tessel-cli-data" / "nested";
     std::filesystem::remove_all(dir.parent_path());
-    const RunResult r = RunTessel("--data-dir " + dir.string());
+    const RunResult r = RunTessel("--headless --frames 1 --data-dir " + dir.string());
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
     std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(CommandLine, HeadlessRunsStopAtTheirLimit)
+{
+    struct Case
+    {
+        const char* Arguments;
+        const char* Summary;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5", "tessel: 5 frames, 0.083 s of game time\n"},
+        {"--headless --seconds 0.5", "tessel: 30 frames, 0.500 s of game time\n"},
+        {"--headless --frames 5 --seconds 0.5", "tessel: 5 frames, 0.083 s of game time\n"},
+        {"--headless --autoplay --frames 2", "tessel: 2 frames, 0.033 s of game time\n"},
+        {"--headless", "tessel: 36000 frames, 600.000 s of game time\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Arguments);
+        // No display is needed: the headless run never touches the video system.
+        const RunResult r = RunTessel(c.Arguments, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, c.Summary);
+    }
+}
+
+TEST(CommandLine, BadRunLimitsAreRefused)
+{
+    for (const char* arguments : {"--headless --screenshot out.png", "--headless --frames 0", "--headless --seconds -1",
+                                  "--screenshot-frame 3", "--frames many"})
+    {
+        SCOPED_TRACE(arguments);
+        const RunResult r = RunTessel(arguments);
+        EXPECT_NE(r.ExitCode, 0);
+        EXPECT_NE(r.ExitCode, 2) << "a usage error, not the missing-display code";
+        EXPECT_FALSE(r.Output.empty());
+    }
 }

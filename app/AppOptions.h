@@ -1,0 +1,25 @@
+#pragma once
+// What the command line asked of a run.
+#include <string>
+
+namespace tessel
+{
+struct AppOptions
+{
+    // Without a window or GL: the null device, frames of exactly 1/60 s, as fast as possible.
+    bool bHeadless = false;
+    // Lets the game play itself (used with bHeadless by bots); nothing reads it until the
+    // game scene exists.
+    bool bAutoplay = false;
+    // Stop after this many frames / seconds of game time; 0 = no limit of that kind.
+    long long Frames = 0;
+    double Seconds = 0.0;
+    // Write the frame to this PNG file and exit; frame number (from 1) or game time.
+    std::string ScreenshotPath;
+    long long ScreenshotFrame = 10;
+    double ScreenshotSeconds = 0.0;
+};
+
+// A headless run with no limit stops after this much game time.
+constexpr double DefaultHeadlessSeconds = 600.0;
+} // namespace tessel

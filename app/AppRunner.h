@@ -1,0 +1,28 @@
+#pragma once
+// Runs the program's frame loop: headless (null device, fixed frame time) or in a window
+// (real clock, frames capped at 0.1 s), until a limit, the window closing, SIGINT or SIGTERM.
+// A screenshot run steps exactly 1/60 s per frame, so the picture does not depend on the
+// machine's speed.
+#include "app/AppOptions.h"
+
+namespace tessel
+{
+class AppRunner
+{
+public:
+    explicit AppRunner(const AppOptions& options);
+
+    // The process exit code: 0 done, 1 a screenshot that could not be made, 2 no window.
+    int Run();
+
+    // Makes SIGINT and SIGTERM end the loop after the current frame.
+    static void InstallSignalHandlers();
+
+private:
+    int RunHeadless();
+    int RunWindowed();
+    bool IsOverLimit(long long frames, double gameSeconds) const;
+
+    AppOptions Options;
+};
+} // namespace tessel
