@@ -273,15 +273,17 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
     }
     BlobData.clear();
     const float fadeHeight = std::max(ShadowFadeHeight, 1e-4f);
-    for (const MeshItem& item : Items)
+    for (std::size_t i = 0; i < Items.size(); ++i)
     {
-        const MeshRenderer& renderer = *item.Renderer;
+        const MeshRenderer& renderer = *Items[i].Renderer;
         if (!renderer.bCastsShadow || renderer.Shading != MeshShading::Lit)
         {
             continue;
         }
         const Mesh& mesh = *renderer.GetMesh();
-        const glm::mat4 model = renderer.GetTransform().GetLocalToWorldMatrix();
+        // The model matrix written for the instance draw: items and instances share one order.
+        glm::mat4 model;
+        std::copy_n(InstanceData.data() + i * MeshInstanceFloats, 16, &model[0][0]);
         const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.GetBoundsCenter(), 1.0f));
         // World half size of the rotated bounds.
         const glm::vec3 extents = mesh.GetBoundsExtents();
