@@ -43,4 +43,13 @@ glm::vec4 MeshRenderer::GetDrawnColor() const
     }
     return glm::vec4(1.0f);
 }
+glm::vec4 MeshRenderer::GetDrawnColor(std::string_view property) const
+{
+    const Material* material = GetDrawnMaterial();
+    if (material && material->HasColor(property))
+    {
+        return material->GetColor(property);
+    }
+    return GetDrawnColor();
+}
 } // namespace tessel

@@ -16,8 +16,18 @@ namespace tessel
 enum class MeshShading : std::uint8_t
 {
     Lit,   // directional light with a soft wrap term plus ambient
-    Unlit  // the base colour times the mesh's vertex colours (when it has them)
+    Unlit, // the base colour times the mesh's vertex colours (when it has them)
+    // Backdrops: drawn before everything else, without depth. Each vertex colour channel
+    // (r, g, b, a) weighs one of the material's corner colours (MeshCornerColors); a
+    // missing corner colour is the base colour. Never instanced, casts no shadow.
+    CornerBlend
 };
+
+// Material properties read by MeshShading::CornerBlend, in channel order r, g, b, a.
+namespace MeshCornerColors
+{
+inline constexpr const char* Names[4] = {"_TopLeftColor", "_TopRightColor", "_BottomLeftColor", "_BottomRightColor"};
+} // namespace MeshCornerColors
 
 class MeshRenderer final : public Component
 {
@@ -46,6 +56,8 @@ public:
     const Material* GetDrawnMaterial() const;
     // The base colour drawn: the drawn material's "_MainColor", white without one.
     glm::vec4 GetDrawnColor() const;
+    // The drawn material's colour `property`, or the base colour when it has none.
+    glm::vec4 GetDrawnColor(std::string_view property) const;
 
 private:
     std::shared_ptr<tessel::Mesh> DrawnMesh;

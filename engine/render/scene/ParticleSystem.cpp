@@ -1,6 +1,5 @@
 #include "engine/render/scene/ParticleSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -68,6 +68,8 @@ void SceneRenderer::Bind(IRenderDevice& device)
     Programs.Ribbon = device.CreateShader("scene.ribbon", SceneShaders::RibbonVertex, SceneShaders::RibbonFragment);
     Programs.Background =
         device.CreateShader("scene.background", SceneShaders::BackgroundVertex, SceneShaders::BackgroundFragment);
+    Programs.CornerBlend =
+        device.CreateShader("scene.cornerblend", SceneShaders::CornerBlendVertex, SceneShaders::CornerBlendFragment);
 }
 
 void SceneRenderer::ReleaseResources(IRenderDevice& device)
@@ -77,7 +79,7 @@ void SceneRenderer::ReleaseResources(IRenderDevice& device)
         return;
     }
     for (GpuHandle shader : {Programs.Lit, Programs.Unlit, Programs.Blob, Programs.Billboard, Programs.Ribbon,
-                             Programs.Background})
+                             Programs.Background, Programs.CornerBlend})
     {
         if (shader != 0)
         {
@@ -105,10 +107,10 @@ void SceneRenderer::Draw(Engine& engine, IRenderDevice& device, Camera& camera)
 
     Backgrounds.clear();
     engine.FindObjectsOfType(Backgrounds);
-    DrawBackground(device);
-
     Renderers.clear();
     engine.FindObjectsOfType(Renderers);
+    DrawBackground(device, viewProjection);
+
     Lights.clear();
     engine.FindObjectsOfType(Lights);
     DrawMeshes(device, viewProjection);
@@ -127,7 +129,7 @@ void SceneRenderer::Draw(Engine& engine, IRenderDevice& device, Camera& camera)
     Stats.DrawCalls = device.GetStats().DrawCalls - drawsBefore;
 }
 
-void SceneRenderer::DrawBackground(IRenderDevice& device)
+void SceneRenderer::DrawBackground(IRenderDevice& device, const glm::mat4& viewProjection)
 {
     for (BackgroundPlane* background : Backgrounds)
     {
@@ -147,7 +149,38 @@ void SceneRenderer::DrawBackground(IRenderDevice& device)
             device.Draw(command);
             Stats.bBackground = true;
         }
+        break;
+    }
+    if (Programs.CornerBlend == 0)
+    {
         return;
+    }
+    for (MeshRenderer* renderer : Renderers)
+    {
+        if (renderer->Shading != MeshShading::CornerBlend || !renderer->IsActiveAndEnabled() || !renderer->bVisible)
+        {
+            continue;
+        }
+        const GpuHandle mesh = Meshes.Get(device, renderer->GetMesh());
+        if (mesh == 0)
+        {
+            continue;
+        }
+        DrawCommand command;
+        command.Shader = Programs.CornerBlend;
+        command.Mesh = mesh;
+        command.bDepthTest = false;
+        command.bDepthWrite = false;
+        command.bCullBackFaces = false;
+        command.SetUniform("uViewProjection", viewProjection);
+        command.SetUniform("uModel", renderer->GetTransform().GetLocalToWorldMatrix());
+        static constexpr const char* Corners[4] = {"uCorner0", "uCorner1", "uCorner2", "uCorner3"};
+        for (int i = 0; i < 4; ++i)
+        {
+            command.SetUniform(Corners[i], renderer->GetDrawnColor(MeshCornerColors::Names[i]));
+        }
+        device.Draw(command);
+        ++Stats.Backdrops;
     }
 }
 
@@ -157,7 +190,8 @@ void SceneRenderer::DrawMeshes(IRenderDevice& device, const glm::mat4& viewProje
     for (MeshRenderer* renderer : Renderers)
     {
         const std::shared_ptr<Mesh>& mesh = renderer->GetMesh();
-        if (renderer->IsActiveAndEnabled() && renderer->bVisible && mesh && !mesh->IsEmpty())
+        if (renderer->IsActiveAndEnabled() && renderer->bVisible && mesh && !mesh->IsEmpty() &&
+            renderer->Shading != MeshShading::CornerBlend)
         {
             Items.push_back(MeshItem{mesh->GetId(), static_cast<std::uint8_t>(renderer->Shading), renderer});
         }
@@ -239,15 +273,17 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
     }
     BlobData.clear();
     const float fadeHeight = std::max(ShadowFadeHeight, 1e-4f);
-    for (const MeshItem& item : Items)
+    for (std::size_t i = 0; i < Items.size(); ++i)
     {
-        const MeshRenderer& renderer = *item.Renderer;
+        const MeshRenderer& renderer = *Items[i].Renderer;
         if (!renderer.bCastsShadow || renderer.Shading != MeshShading::Lit)
         {
             continue;
         }
         const Mesh& mesh = *renderer.GetMesh();
-        const glm::mat4 model = renderer.GetTransform().GetLocalToWorldMatrix();
+        // The model matrix written for the instance draw: items and instances share one order.
+        glm::mat4 model;
+        std::copy_n(InstanceData.data() + i * MeshInstanceFloats, 16, &model[0][0]);
         const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.GetBoundsCenter(), 1.0f));
         // World half size of the rotated bounds.
         const glm::vec3 extents = mesh.GetBoundsExtents();

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the live 3D scene of an engine through a render device, as seen by a camera. A
 // frame, in order:
-//   1. clear to the camera's background colour; then the first live BackgroundPlane;
+//   1. clear to the camera's background colour; then the first live BackgroundPlane and
+//      the CornerBlend (backdrop) mesh renderers, all without depth;
 //   2. opaque MeshRenderers, instanced: every visible renderer with the same mesh and the
 //      same shading is one draw call, each instance carrying its model matrix and its
 //      drawn "_MainColor", so the draw calls do not grow with the number of objects;
@@ -43,6 +44,7 @@ struct SceneRenderStats
     int Lines = 0;
     int Trails = 0;
     int Particles = 0;
+    int Backdrops = 0;
     bool bBackground = false;
 };
 
@@ -85,6 +87,7 @@ private:
         GpuHandle Billboard = 0;
         GpuHandle Ribbon = 0;
         GpuHandle Background = 0;
+        GpuHandle CornerBlend = 0;
     };
     struct MeshItem
     {
@@ -102,7 +105,7 @@ private:
     };
 
     void Bind(IRenderDevice& device);
-    void DrawBackground(IRenderDevice& device);
+    void DrawBackground(IRenderDevice& device, const glm::mat4& viewProjection);
     void DrawMeshes(IRenderDevice& device, const glm::mat4& viewProjection);
     void DrawShadows(IRenderDevice& device, const glm::mat4& viewProjection);
     void DrawRibbons(IRenderDevice& device, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);

@@ -152,6 +152,33 @@ void main()
 }
 )";
 
+const std::string_view SceneShaders::CornerBlendVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec4 vWeights;
+void main()
+{
+    vWeights = aColor;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const std::string_view SceneShaders::CornerBlendFragment = R"(
+in vec4 vWeights;
+uniform vec4 uCorner0;
+uniform vec4 uCorner1;
+uniform vec4 uCorner2;
+uniform vec4 uCorner3;
+out vec4 oColor;
+void main()
+{
+    vec4 color = uCorner0 * vWeights.r + uCorner1 * vWeights.g + uCorner2 * vWeights.b + uCorner3 * vWeights.a;
+    oColor = vec4(color.rgb, 1.0);
+}
+)";
+
 const std::string_view SceneShaders::BackgroundVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;

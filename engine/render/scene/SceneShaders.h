@@ -27,6 +27,10 @@ extern const std::string_view BillboardFragment;
 // Lines and trails: world positions with vertex colours, unlit.
 extern const std::string_view RibbonVertex;
 extern const std::string_view RibbonFragment;
+// Backdrop meshes: model and view-projection as uniforms; the vertex colour's channels
+// weigh the four corner colours uCorner0..uCorner3.
+extern const std::string_view CornerBlendVertex;
+extern const std::string_view CornerBlendFragment;
 // The background: clip-space positions with vertex colours.
 extern const std::string_view BackgroundVertex;
 extern const std::string_view BackgroundFragment;

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/render/scene/TrailRenderer.h"
 
@@ -61,6 +62,8 @@ TEST_F(MeshRendererTest, ClonesOfATemplateDrawAndOwnTheirParts)
     prefabEffect.Seed = 9;
     TrailRenderer& prefabTrail = *prefab.AddComponent<TrailRenderer>();
     prefabTrail.Time = 0.75f;
+    LineRenderer& prefabLine = *prefab.AddComponent<LineRenderer>();
+    prefabLine.Length = 3.0f;
 
     SceneObject* first = TheEngine.Instantiate(prefab);
     SceneObject* second = TheEngine.Instantiate(prefab);
@@ -80,6 +83,9 @@ TEST_F(MeshRendererTest, ClonesOfATemplateDrawAndOwnTheirParts)
     TrailRenderer& trail = *first->GetComponent<TrailRenderer>();
     EXPECT_FLOAT_EQ(trail.Time, 0.75f);
     EXPECT_NE(trail.BuildMesh(glm::vec3(0.0f)), prefabTrail.BuildMesh(glm::vec3(0.0f)));
+    LineRenderer& line = *first->GetComponent<LineRenderer>();
+    EXPECT_FLOAT_EQ(line.Length, 3.0f);
+    EXPECT_NE(line.BuildMesh(glm::vec3(0.0f)), prefabLine.BuildMesh(glm::vec3(0.0f)));
     EXPECT_TRUE(effect.IsPlaying()); // played on enable
     EXPECT_FALSE(prefabEffect.IsPlaying());
     TheEngine.Step(1.0f / 60.0f);
@@ -91,4 +97,5 @@ TEST_F(MeshRendererTest, ClonesOfATemplateDrawAndOwnTheirParts)
     EXPECT_EQ(Renderer.GetStats().MeshBatches, 1);
     EXPECT_EQ(Renderer.GetStats().ShadowBlobs, 0);
     EXPECT_EQ(Renderer.GetStats().Particles, 10);
+    EXPECT_EQ(Renderer.GetStats().Lines, 2);
 }

@@ -285,3 +285,15 @@ TEST_F(ParticleSystemTest, PresetsPlayOnceAndFinish)
         EXPECT_FALSE(system.IsPlaying());
     }
 }
+
+TEST_F(ParticleSystemTest, AZeroDurationIsLoggedAndEmitsNothing)
+{
+    LogCapture log;
+    ParticleSystem& system = MakeBurst(5);
+    system.Duration = 0.0f;
+    system.Play();
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "ParticleSystem: a duration of 0 or less emits nothing"));
+    TheEngine.Step(Frame);
+    EXPECT_EQ(system.GetParticleCount(), 0);
+    EXPECT_FALSE(system.IsPlaying());
+}

@@ -295,3 +295,47 @@ TEST_F(SceneRendererTest, LitShadingUsesTheMainLight)
     }
     EXPECT_TRUE(bFound);
 }
+
+TEST_F(SceneRendererTest, CornerBlendBackdropsComeBeforeTheSceneWithTheirCornerColours)
+{
+    AddCubes(2);
+    // A quad whose corners each mark one colour channel, the way backdrop planes are built.
+    MeshData quad;
+    quad.Layout.bColor = true;
+    quad.Vertices = {-1, 1, 1, 1, 0, 0, 0, /**/ 1, 1, 1, 0, 1, 0, 0, /**/ -1, -1, 1, 0, 0, 1, 0, /**/ 1, -1, 1, 0, 0, 0, 1};
+    quad.Indices = {0, 1, 2, 1, 3, 2};
+    auto material = std::make_shared<Material>("Backdrop");
+    material->SetColor("_MainColor", {0.5f, 0.5f, 0.5f, 1});
+    material->SetColor("_TopLeftColor", {1, 0, 0, 1});
+    material->SetColor("_BottomRightColor", {0, 0, 1, 1});
+    MeshRenderer& backdrop = *TheEngine.CreateObject("Gradient Plane")
+                                  .AddComponent<MeshRenderer>(Mesh::Create(std::move(quad)), material);
+    backdrop.Shading = MeshShading::CornerBlend;
+    backdrop.GetTransform().SetPosition({0, 0, 900});
+
+    RenderFrame();
+    EXPECT_EQ(Renderer.GetStats().Backdrops, 1);
+    EXPECT_EQ(Renderer.GetStats().MeshInstances, 2);
+    EXPECT_EQ(Renderer.GetStats().ShadowBlobs, 2);
+    const DrawCommand& first = Device.Draws.at(0).Command;
+    EXPECT_FALSE(first.bDepthTest);
+    EXPECT_FALSE(first.bDepthWrite);
+    EXPECT_EQ(first.InstanceCount, 0u);
+    const auto uniform = [&](std::string_view name)
+    {
+        for (std::uint8_t i = 0; i < first.UniformCount; ++i)
+        {
+            if (name == first.Uniforms[i].Name)
+            {
+                const float* d = first.Uniforms[i].Data;
+                return glm::vec4(d[0], d[1], d[2], d[3]);
+            }
+        }
+        ADD_FAILURE() << "no uniform " << name;
+        return glm::vec4(-1.0f);
+    };
+    EXPECT_EQ(uniform("uCorner0"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(uniform("uCorner1"), glm::vec4(0.5f, 0.5f, 0.5f, 1)); // missing: the base colour
+    EXPECT_EQ(uniform("uCorner3"), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(Device.Draws.size(), 3u);
+}
