@@ -21,7 +21,7 @@ public:
     bool IsEmpty() const { return Data.Indices.empty(); }
     std::uint32_t VertexCount() const { return static_cast<std::uint32_t>(Data.VertexCount()); }
     std::uint32_t IndexCount() const { return static_cast<std::uint32_t>(Data.Indices.size()); }
-    // Appends one vertex's floats (Layout.FloatsPerVertex() of them).
+    // The vertex floats to append to, Layout.FloatsPerVertex() a vertex.
     std::vector<float>& Vertices() { return Data.Vertices; }
     // Two triangles over the four vertices from `firstVertex` (corners in order around).
     void AddQuad(std::uint32_t firstVertex);

@@ -45,6 +45,7 @@ float RowFactor(TextAlignment alignment)
 
 // Tolerance for a line that fills its width exactly.
 constexpr float WrapSlack = 0.01f;
+constexpr int MaxAttempts = 4;
 } // namespace
 
 float TextLayout::MeasureRange(Font& font, std::size_t begin, std::size_t end)
@@ -146,8 +147,9 @@ TextBlockSize TextLayout::Layout(Font& font, std::string_view text, const TextLa
 {
     const std::size_t firstQuad = out.size();
     // A glyph drawn for the first time may grow or rebuild the atlas and move the glyphs
-    // placed before it; the second pass finds every glyph in place.
-    for (int attempt = 0; attempt < 2; ++attempt)
+    // placed before it; another pass then finds them in place (an atlas grows only a
+    // few times before it is rebuilt).
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt)
     {
         out.resize(firstQuad);
         const std::uint32_t revision = font.GetAtlas().GetRevision();

@@ -44,6 +44,7 @@ void main()
 )";
 
 const VertexLayout TextVertexLayout{false, true, true};
+constexpr int MaxLayoutPasses = 4;
 } // namespace
 
 TextRenderer3D::TextRenderer3D(FontLibrary& fonts) : Fonts(fonts), Mesh(TextVertexLayout) {}
@@ -117,7 +118,7 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
         return;
     }
     // Lay out first: a new glyph may move the glyphs of labels laid out before it.
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < MaxLayoutPasses; ++pass)
     {
         const std::uint64_t revision = Fonts.GetRevision();
         for (TextLabel3D* label : Labels)

@@ -64,7 +64,7 @@ void main()
 const VertexLayout UiVertexLayout{true, true, true};
 
 constexpr std::array<int, 7> FacePixelSizes = {16, 24, 32, 48, 64, 96, 128};
-constexpr int MaxWalkPasses = 3;
+constexpr int MaxWalkPasses = 4;
 } // namespace
 
 UiRenderer::UiRenderer(FontLibrary& fonts) : Fonts(fonts), Mesh(UiVertexLayout) {}

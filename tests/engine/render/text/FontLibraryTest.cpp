@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/text/FontLibrary.h"
+#include "engine/render/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,34 @@ TEST_F(FontLibraryTest, AFontFileIsFoundByItsNameWhenItsConfiguredPathIsWrong)
     EXPECT_TRUE(std::filesystem::is_regular_file(found));
     EXPECT_EQ(std::filesystem::path(found).filename(), "DejaVuSans-Bold.ttf");
     EXPECT_TRUE(FontLibrary::FindFontFile("/nonexistent/NoSuchFont-Tessel.ttf").empty());
+}
+
+TEST_F(FontLibraryTest, AFullAtlasIsRebuiltAndTextLaidOutAfterwardsMapsItsOwnGlyphs)
+{
+    Font& font = Require(FontLibrary::TextFont, 512); // big glyphs fill the largest atlas quickly
+    LogCapture log;
+    const std::uint32_t before = font.GetAtlas().GetRevision();
+    for (char32_t letter = 'A'; letter <= 'Z'; ++letter)
+    {
+        font.GetGlyph(letter);
+        font.GetGlyph(letter - 'A' + 'a');
+    }
+    EXPECT_GE(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_NE(font.GetAtlas().GetRevision(), before);
+    EXPECT_LT(font.CachedGlyphCount(), 52);
+
+    TextLayout layout;
+    std::vector<GlyphQuad> quads;
+    layout.Layout(font, "ZYXW0123", TextLayoutOptions{512.0f, TextAlignment::Left, 0.0f}, UiRect{}, quads);
+    ASSERT_EQ(quads.size(), 8u);
+    const char32_t shown[] = {'Z', 'Y', 'X', 'W', '0', '1', '2', '3'};
+    for (std::size_t i = 0; i < quads.size(); ++i)
+    {
+        const Glyph& glyph = font.GetGlyph(shown[i]);
+        ASSERT_TRUE(glyph.bHasImage);
+        const glm::vec4 uv = font.GetAtlas().GetUv(glyph.Rect);
+        EXPECT_FLOAT_EQ(quads[i].UvMin.x, uv.x) << i;
+        EXPECT_FLOAT_EQ(quads[i].UvMax.y, uv.y) << i;
+        EXPECT_TRUE(HasInk(font, glyph)) << i;
+    }
 }

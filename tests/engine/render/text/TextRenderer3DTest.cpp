@@ -23,13 +23,19 @@ namespace
 std::atomic<bool> bCountAllocations{false};
 std::atomic<long> AllocationCount{0};
 
-void* Allocate(std::size_t size)
+// Out of line, so the optimiser never pairs a new expression with free().
+[[gnu::noinline]] void* Allocate(std::size_t size)
 {
     if (bCountAllocations.load(std::memory_order_relaxed))
     {
         AllocationCount.fetch_add(1, std::memory_order_relaxed);
     }
     return std::malloc(size == 0 ? 1 : size);
+}
+
+[[gnu::noinline]] void Deallocate(void* memory)
+{
+    std::free(memory);
 }
 } // namespace
 
@@ -55,19 +61,19 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 }
 void operator delete(void* memory) noexcept
 {
-    std::free(memory);
+    Deallocate(memory);
 }
 void operator delete[](void* memory) noexcept
 {
-    std::free(memory);
+    Deallocate(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Deallocate(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Deallocate(memory);
 }
 
 using namespace tessel;
