@@ -45,7 +45,7 @@ InkBounds FindInk(const SDL_Surface& surface)
 } // namespace
 
 Font::Font(_TTF_Font* face, std::string name, int pixelSize)
-    : Face(face), Name(std::move(name)), PixelSize(pixelSize), Atlas(pixelSize >= 96 ? 1024 : 512, 2048)
+    : Face(face), Name(std::move(name)), PixelSize(pixelSize), Atlas(pixelSize >= 128 ? 1024 : 512, 2048)
 {
     Ascent = static_cast<float>(TTF_FontAscent(Face));
     Descent = static_cast<float>(TTF_FontDescent(Face));

@@ -4,8 +4,8 @@
 // left to right along +X with +Y up; its front faces local -Z, so a label whose
 // transform is turned like the camera reads correctly, and one seen from behind reads
 // mirrored (both sides are drawn; put it just in front of the surface it labels so that
-// the depth test hides it from behind). Size is the font size in local units: the height
-// of a line of text. The transform's scale scales it further.
+// the depth test hides it from behind). Size is the font size in local units (a line is
+// about 1.17 of it, a digit about 0.73 of it tall); the transform's scale applies on top.
 #include "engine/core/Component.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/ui/TextAlignment.h"

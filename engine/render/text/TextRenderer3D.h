@@ -1,12 +1,12 @@
 #pragma once
 // Draws every live TextLabel3D after the opaque geometry of a frame: depth-tested, not
-// writing depth, alpha-blended. Glyphs come from faces of AtlasPixelSize pixels (large
-// enough that a label filling a cube face on a 540 × 960 screen is drawn from a bigger
-// image, filtered down) and every label drawn from the same face shares one draw call:
-// the vertices of all labels are rebuilt each frame into one dynamic mesh whose
-// capacity is kept, and a label's layout is redone only when its text, size, alignment
-// or font changes (or its atlas moved glyphs). A frame of unchanged labels allocates
-// nothing.
+// writing depth, alpha-blended. Glyphs come from faces of AtlasPixelSize pixels: a
+// number filling a cube face on a 540 × 960 screen is drawn from a larger image,
+// filtered down, and stays sharp on a screen twice that size. Every label drawn from
+// the same face shares one draw call: the vertices of all labels are rebuilt each frame
+// into one dynamic mesh whose capacity is kept, and a label's layout is redone only
+// when its text, size, alignment or font changes (or its atlas moved glyphs). A frame
+// of unchanged labels allocates nothing.
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
 #include "engine/render/DynamicMesh.h"
@@ -26,7 +26,7 @@ class TextLabel3D;
 class TextRenderer3D
 {
 public:
-    static constexpr int AtlasPixelSize = 64;
+    static constexpr int AtlasPixelSize = 96;
 
     explicit TextRenderer3D(FontLibrary& fonts);
     ~TextRenderer3D();
