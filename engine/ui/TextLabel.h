@@ -2,24 +2,12 @@
 // A line or block of text in its rect. Labels are not raycast targets unless asked, so a
 // label on a button does not get in the way of the button's own image.
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAlignment.h"
 
 #include <string>
 
 namespace tessel
 {
-enum class TextAlignment
-{
-    TopLeft,
-    Top,
-    TopRight,
-    Left,
-    Center,
-    Right,
-    BottomLeft,
-    Bottom,
-    BottomRight
-};
-
 class TextLabel final : public Graphic
 {
 public:

@@ -1,0 +1,54 @@
+#pragma once
+// Text in the 3D scene, such as the number on a cube's face. It lies in its transform's
+// local XY plane, centred on the local origin (or aligned to it by Alignment), reading
+// left to right along +X with +Y up; its front faces local -Z, so a label whose
+// transform is turned like the camera reads correctly, and one seen from behind reads
+// mirrored (both sides are drawn; put it just in front of the surface it labels so that
+// the depth test hides it from behind). Size is the font size in local units (a line is
+// about 1.17 of it, a digit about 0.73 of it tall); the transform's scale applies on top.
+#include "engine/core/Component.h"
+#include "engine/render/text/TextLayout.h"
+#include "engine/ui/TextAlignment.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessel
+{
+class Font;
+
+class TextLabel3D final : public Component
+{
+public:
+    TextLabel3D() = default;
+    // Copies the settings; the copy lays its text out afresh.
+    TextLabel3D(const TextLabel3D& other);
+
+    std::string Text;
+    float Size = 0.5f;
+    glm::vec4 Color{1.0f};
+    TextAlignment Alignment = TextAlignment::Center;
+    std::string FontName; // empty: the "text" font
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The live labels, in the order they were enabled (destroyed ones skipped).
+    static void GetLiveLabels(std::vector<TextLabel3D*>& out);
+
+private:
+    friend class TextRenderer3D;
+    // The last layout, in local units, and what it was made from.
+    std::vector<GlyphQuad> Quads;
+    std::string LaidOutText;
+    std::string LaidOutFontName;
+    float LaidOutSize = 0.0f;
+    TextAlignment LaidOutAlignment = TextAlignment::Center;
+    Font* LaidOutFont = nullptr;
+    std::uint32_t LaidOutRevision = 0;
+    bool bLaidOut = false;
+};
+} // namespace tessel

@@ -1,0 +1,62 @@
+#pragma once
+// Draws every live TextLabel3D after the opaque geometry of a frame: depth-tested, not
+// writing depth, alpha-blended. Glyphs come from faces of AtlasPixelSize pixels: a
+// number filling a cube face on a 540 × 960 screen is drawn from a larger image,
+// filtered down, and stays sharp on a screen twice that size. Every label drawn from
+// the same face shares one draw call: the vertices of all labels are rebuilt each frame
+// into one dynamic mesh whose capacity is kept, and a label's layout is redone only
+// when its text, size, alignment or font changes (or its atlas moved glyphs). A frame
+// of unchanged labels allocates nothing.
+//
+// GPU objects live on the device of the last Render, which must outlive the renderer.
+#include "engine/render/DynamicMesh.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/text/TextLayout.h"
+
+#include <vector>
+
+namespace tessel
+{
+class Camera;
+class Engine;
+class Font;
+class FontLibrary;
+class TextLabel3D;
+
+class TextRenderer3D
+{
+public:
+    static constexpr int AtlasPixelSize = 96;
+
+    explicit TextRenderer3D(FontLibrary& fonts);
+    ~TextRenderer3D();
+    TextRenderer3D(const TextRenderer3D&) = delete;
+    TextRenderer3D& operator=(const TextRenderer3D&) = delete;
+
+    void Render(Engine& engine, IRenderDevice& device, const Camera& camera);
+    void Release();
+
+    // Draw calls issued by the last Render.
+    int GetLastDrawCount() const { return LastDrawCount; }
+
+private:
+    struct Batch
+    {
+        Font* BatchFont = nullptr;
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+    };
+    void EnsureLayout(TextLabel3D& label);
+    bool EnsureShader(IRenderDevice& device);
+
+    FontLibrary& Fonts;
+    TextLayout Layout;
+    DynamicMesh Mesh;
+    std::vector<TextLabel3D*> Labels;
+    std::vector<Batch> Batches;
+    IRenderDevice* Device = nullptr;
+    GpuHandle Shader = 0;
+    bool bShaderFailed = false;
+    int LastDrawCount = 0;
+};
+} // namespace tessel

@@ -1,0 +1,290 @@
+#include "../RecordingDevice.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/text/FontLibrary.h"
+#include "engine/render/text/TextLabel3D.h"
+#include "engine/render/text/TextRenderer3D.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+// Every allocation of the test program goes through these, so a test can count the
+// allocations of a stretch of code.
+namespace
+{
+std::atomic<bool> bCountAllocations{false};
+std::atomic<long> AllocationCount{0};
+
+// Out of line, so the optimiser never pairs a new expression with free().
+[[gnu::noinline]] void* Allocate(std::size_t size)
+{
+    if (bCountAllocations.load(std::memory_order_relaxed))
+    {
+        AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+[[gnu::noinline]] void Deallocate(void* memory)
+{
+    std::free(memory);
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* memory = Allocate(size))
+    {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept
+{
+    Deallocate(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    Deallocate(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    Deallocate(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    Deallocate(memory);
+}
+
+using namespace tessel;
+using tessel::testing::RecordingDevice;
+
+namespace
+{
+class TextRenderer3DTest : public ::testing::Test
+{
+protected:
+    TextRenderer3DTest()
+    {
+        SceneObject& object = TheEngine.CreateObject("Camera");
+        object.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        MainCamera = object.AddComponent<Camera>();
+    }
+
+    TextLabel3D& AddLabel(const std::string& text, const glm::vec3& position = glm::vec3(0.0f))
+    {
+        SceneObject& object = TheEngine.CreateObject("Label " + text);
+        object.GetTransform().SetPosition(position);
+        TextLabel3D* label = object.AddComponent<TextLabel3D>();
+        label->Text = text;
+        return *label;
+    }
+    template <class Device>
+    int Draw(Device& device)
+    {
+        device.BeginFrame(540, 960, glm::vec4(0.0f));
+        Renderer.Render(TheEngine, device, *MainCamera);
+        device.EndFrame();
+        return device.GetStats().DrawCalls;
+    }
+    static std::int64_t InkGlyphs(const std::string& text)
+    {
+        return static_cast<std::int64_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+    }
+
+    // The device is made first so that it outlives everything drawn with it.
+    NullRenderDevice Device;
+    RecordingDevice Recorder;
+    Engine TheEngine;
+    Camera* MainCamera = nullptr;
+    FontLibrary Fonts;
+    TextRenderer3D Renderer{Fonts};
+};
+} // namespace
+
+TEST_F(TextRenderer3DTest, LabelsOfOneFaceShareOneDrawCallHoweverManyThereAre)
+{
+    for (int count : {1, 10, 200})
+    {
+        std::vector<TextLabel3D*> labels;
+        std::int64_t glyphs = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string text = std::to_string(2 << (i % 12));
+            labels.push_back(&AddLabel(text, glm::vec3(static_cast<float>(i % 10), static_cast<float>(i / 10), 0.0f)));
+            glyphs += InkGlyphs(text);
+        }
+        EXPECT_EQ(Draw(Device), 1) << count << " labels";
+        EXPECT_EQ(Device.GetStats().Triangles, 2 * glyphs) << count << " labels";
+        for (TextLabel3D* label : labels)
+        {
+            TheEngine.DestroyImmediate(label->GetSceneObject());
+        }
+    }
+    EXPECT_EQ(Draw(Device), 0);
+}
+
+TEST_F(TextRenderer3DTest, EachFaceInUseAddsOneDrawCall)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        AddLabel(std::to_string(i));
+        AddLabel("\xEF\x87\xA2").FontName = "icons"; // U+F1E2, a bomb
+    }
+    EXPECT_EQ(Draw(Device), 2);
+}
+
+TEST_F(TextRenderer3DTest, TextIsBlendedOverTheSceneTestedAgainstButNotWritingDepth)
+{
+    TextLabel3D& label = AddLabel("12");
+    label.Color = {0.1f, 0.2f, 0.3f, 0.5f};
+    ASSERT_EQ(Draw(Recorder), 1);
+    const DrawCommand& command = Recorder.Draws[0];
+    EXPECT_EQ(command.Blend, BlendMode::Alpha);
+    EXPECT_TRUE(command.bDepthTest);
+    EXPECT_FALSE(command.bDepthWrite);
+    EXPECT_NE(command.Texture, 0u);
+    ASSERT_EQ(command.UniformCount, 1);
+    EXPECT_STREQ(command.Uniforms[0].Name, "uViewProjection");
+    for (const std::vector<float>& vertex : Recorder.VerticesOf(command))
+    {
+        EXPECT_FLOAT_EQ(vertex[3], 0.1f);
+        EXPECT_FLOAT_EQ(vertex[6], 0.5f);
+    }
+}
+
+TEST_F(TextRenderer3DTest, TextLiesInTheLabelsPlaneUprightAndCentredOnItsOrigin)
+{
+    struct PlacementCase
+    {
+        glm::vec3 Position;
+        glm::vec3 Euler;
+        float Scale;
+    };
+    const PlacementCase cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f},
+        {{1.0f, 2.0f, 3.0f}, {0.0f, 90.0f, 0.0f}, 1.0f},
+        {{-2.0f, 0.5f, 1.0f}, {90.0f, 0.0f, 0.0f}, 2.0f}, // face up, as on a cube's top
+    };
+    for (const PlacementCase& c : cases)
+    {
+        TextLabel3D& label = AddLabel("88", c.Position);
+        label.Size = 0.5f;
+        Transform& transform = label.GetTransform();
+        transform.SetEulerAngles(c.Euler);
+        transform.SetLocalScale(glm::vec3(c.Scale));
+        ASSERT_EQ(Draw(Recorder), 1);
+        const glm::vec3 right = transform.Right();
+        const glm::vec3 up = transform.Up();
+        const glm::vec3 normal = transform.Forward();
+        glm::vec3 sum(0.0f);
+        const auto vertices = Recorder.VerticesOf(Recorder.Draws[0]);
+        ASSERT_EQ(vertices.size(), 12u); // two glyphs
+        float widest = 0.0f;
+        for (const std::vector<float>& vertex : vertices)
+        {
+            const glm::vec3 offset = glm::vec3(vertex[0], vertex[1], vertex[2]) - c.Position;
+            EXPECT_NEAR(glm::dot(offset, normal), 0.0f, 1e-4f);
+            widest = std::max(widest, std::abs(glm::dot(offset, right)));
+            sum += offset;
+        }
+        const glm::vec3 centre = sum / static_cast<float>(vertices.size());
+        EXPECT_NEAR(glm::dot(centre, right), 0.0f, 0.02f * c.Scale);
+        EXPECT_NEAR(glm::dot(centre, up), 0.0f, 0.05f * c.Scale);
+        EXPECT_GT(widest, 0.3f * c.Scale); // two digits of half a unit each, about
+        EXPECT_LT(widest, 0.5f * c.Scale);
+        // Upright: higher along the label's up is higher in the image (smaller v).
+        for (const std::vector<float>& a : vertices)
+        {
+            for (const std::vector<float>& b : vertices)
+            {
+                const float higher = glm::dot(glm::vec3(a[0], a[1], a[2]) - glm::vec3(b[0], b[1], b[2]), up);
+                if (higher > 0.05f * c.Scale && std::abs(a[7] - b[7]) < 1e-6f)
+                {
+                    EXPECT_LT(a[8], b[8]);
+                }
+            }
+        }
+        TheEngine.DestroyImmediate(label.GetSceneObject());
+    }
+}
+
+TEST_F(TextRenderer3DTest, OnlyLiveLabelsWithSomethingToShowAreDrawn)
+{
+    AddLabel("1").SetEnabled(false);
+    AddLabel("2").GetSceneObject().SetActive(false);
+    AddLabel("");
+    AddLabel("   ");
+    AddLabel("4").Color.a = 0.0f;
+    TheEngine.Destroy(AddLabel("5"));
+    TheEngine.Step(1.0f / 60.0f);
+    LogCapture log;
+    EXPECT_EQ(Draw(Device), 0);
+    EXPECT_TRUE(log.Records().empty());
+
+    TextLabel3D& shown = AddLabel("64");
+    EXPECT_EQ(Draw(Device), 1);
+    EXPECT_EQ(Device.GetStats().Triangles, 4);
+    shown.Text = "1024"; // laid out again
+    EXPECT_EQ(Draw(Device), 1);
+    EXPECT_EQ(Device.GetStats().Triangles, 8);
+    // A clone of a label is a label of its own.
+    ASSERT_NE(TheEngine.Instantiate(shown.GetSceneObject()), nullptr);
+    EXPECT_EQ(Draw(Device), 1);
+    EXPECT_EQ(Device.GetStats().Triangles, 16);
+}
+
+TEST_F(TextRenderer3DTest, UnchangedLabelsDrawWithoutAllocatingEvenWhenTheyMove)
+{
+    std::vector<TextLabel3D*> labels;
+    for (int i = 0; i < 100; ++i)
+    {
+        labels.push_back(&AddLabel(std::to_string(1 << (i % 16))));
+    }
+    Draw(Device);
+    Draw(Device);
+    AllocationCount = 0;
+    bCountAllocations = true;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        for (std::size_t i = 0; i < labels.size(); i += 3)
+        {
+            labels[i]->GetTransform().SetPosition({static_cast<float>(frame), static_cast<float>(i), 0.0f});
+        }
+        Draw(Device);
+    }
+    bCountAllocations = false;
+    EXPECT_EQ(AllocationCount.load(), 0);
+    EXPECT_EQ(Device.GetStats().DrawCalls, 1);
+}
+
+TEST_F(TextRenderer3DTest, WithoutItsFontALabelDrawsNothingAndOneErrorIsLogged)
+{
+    LogCapture log;
+    Fonts.SetFontFile("text", "/nonexistent/NoSuchFont-Tessel.ttf");
+    AddLabel("2048");
+    AddLabel("4096");
+    EXPECT_EQ(Draw(Device), 0);
+    EXPECT_EQ(Draw(Device), 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
