@@ -2,6 +2,11 @@
 function(tessel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local
                          -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ that
+  # cannot happen (a known false positive of its -Wrestrict); the check stays on elsewhere.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Gathers the sources of a folder; new files are picked up at the next build.

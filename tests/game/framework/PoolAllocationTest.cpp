@@ -16,9 +16,11 @@ using namespace pooltest;
 TEST(PoolAllocation, TheCounterSeesAllocations)
 {
     AllocationCounter counter;
-    auto* value = new int(3);
-    delete value;
-    std::string longText(64, 'x');
+    // Called as functions, not through new-expressions, so an optimiser may not drop them.
+    void* first = ::operator new(16);
+    void* second = ::operator new[](64);
+    ::operator delete(first);
+    ::operator delete[](second);
     EXPECT_EQ(counter.Count(), 2);
 }
 

@@ -256,8 +256,8 @@ TEST_F(SceneRendererTest, SteadyFrameMakesNoHeapAllocation)
     long allocations = 0;
     {
         tessel::testing::AllocationCounter counter;
-        auto probe = std::make_unique<int>(1);
-        ASSERT_EQ(counter.Count(), 1); // the counter sees allocations at all
+        ::operator delete(::operator new(8)); // a call, not an expression the optimiser may drop
+        ASSERT_EQ(counter.Count(), 1);       // the counter sees allocations at all
         counter.Reset();
         renderer.Render(TheEngine, device, *MainCamera);
         allocations = counter.Count();

@@ -12,69 +12,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 #include <string>
 #include <vector>
 
-// Every allocation of the test program goes through these, so a test can count the
-// allocations of a stretch of code.
-namespace
-{
-std::atomic<bool> bCountAllocations{false};
-std::atomic<long> AllocationCount{0};
 
-// Out of line, so the optimiser never pairs a new expression with free().
-[[gnu::noinline]] void* Allocate(std::size_t size)
-{
-    if (bCountAllocations.load(std::memory_order_relaxed))
-    {
-        AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-[[gnu::noinline]] void Deallocate(void* memory)
-{
-    std::free(memory);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* memory = Allocate(size))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept
-{
-    Deallocate(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    Deallocate(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    Deallocate(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    Deallocate(memory);
-}
 
 using namespace tessel;
 using tessel::testing::RecordingDevice;
@@ -263,18 +205,20 @@ TEST_F(TextRenderer3DTest, UnchangedLabelsDrawWithoutAllocatingEvenWhenTheyMove)
     }
     Draw(Device);
     Draw(Device);
-    AllocationCount = 0;
-    bCountAllocations = true;
-    for (int frame = 0; frame < 10; ++frame)
+    long allocations = 0;
     {
-        for (std::size_t i = 0; i < labels.size(); i += 3)
+        tessel::testing::AllocationCounter counter;
+        for (int frame = 0; frame < 10; ++frame)
         {
-            labels[i]->GetTransform().SetPosition({static_cast<float>(frame), static_cast<float>(i), 0.0f});
+            for (std::size_t i = 0; i < labels.size(); i += 3)
+            {
+                labels[i]->GetTransform().SetPosition({static_cast<float>(frame), static_cast<float>(i), 0.0f});
+            }
+            Draw(Device);
         }
-        Draw(Device);
+        allocations = counter.Count();
     }
-    bCountAllocations = false;
-    EXPECT_EQ(AllocationCount.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(Device.GetStats().DrawCalls, 1);
 }
 
