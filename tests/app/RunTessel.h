@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace tessel::test
 {
@@ -17,8 +20,12 @@ struct RunResult
 inline RunResult RunTessel(const std::string& arguments, const std::string& environment = "")
 {
     RunResult result;
-    const std::string command = environment + (environment.empty() ? "" : " ") + std::string(TESSEL_EXECUTABLE) +
-                                " " + arguments + " 2>&1";
+    // Runs never touch the user's own data folder: without --data-dir they get one of
+    // this test process.
+    const std::string dataHome =
+        "XDG_DATA_HOME=" + ::testing::TempDir() + "tessel-app-test-" + std::to_string(getpid());
+    const std::string command = "env " + dataHome + " " + environment + " " + std::string(TESSEL_EXECUTABLE) + " " +
+                                arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
     {
