@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include "app/DemoScene.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,12 @@ void AppRunner::InstallSignalHandlers()
     std::signal(SIGTERM, OnQuitSignal);
 }
 
+void AppRunner::StartScene(Engine& engine)
+{
+    RegisterDemoScene(engine.GetScenes());
+    engine.GetScenes().LoadScene(DemoSceneName);
+}
+
 int AppRunner::Run() { return Options.bHeadless ? RunHeadless() : RunWindowed(); }
 
 bool AppRunner::IsOverLimit(long long frames, double gameSeconds) const
@@ -57,8 +64,9 @@ int AppRunner::RunHeadless()
     Engine engine;
     Input input(engine);
     NullRenderDevice device;
-    DemoScene scene(engine, device);
-    engine.SetRenderHook([&] { scene.DrawFrame(engine.GetClock().GameTime); });
+    FrameRenderer renderer;
+    StartScene(engine);
+    engine.SetRenderHook([&] { renderer.RenderFrame(engine, device); });
     long long frames = 0;
     while (!bSignalled && !IsOverLimit(frames, engine.GetClock().GameTime))
     {
@@ -88,8 +96,9 @@ int AppRunner::RunWindowed()
         Engine engine;
         Input input(engine);
         GlRenderDevice device;
-        DemoScene scene(engine, device);
-        engine.SetRenderHook([&] { scene.DrawFrame(engine.GetClock().GameTime); });
+        FrameRenderer renderer;
+        StartScene(engine);
+        engine.SetRenderHook([&] { renderer.RenderFrame(engine, device); });
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();

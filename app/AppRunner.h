@@ -7,6 +7,8 @@
 
 namespace tessel
 {
+class Engine;
+
 class AppRunner
 {
 public:
@@ -19,6 +21,7 @@ public:
     static void InstallSignalHandlers();
 
 private:
+    static void StartScene(Engine& engine);
     int RunHeadless();
     int RunWindowed();
     bool IsOverLimit(long long frames, double gameSeconds) const;

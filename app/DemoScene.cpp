@@ -1,117 +1,168 @@
 #include "app/DemoScene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/scene/BackgroundPlane.h"
+#include "engine/render/scene/Light.h"
+#include "engine/render/scene/MeshBuilder.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ParticlePresets.h"
+#include "engine/render/scene/ParticleSystem.h"
+#include "engine/render/text/TextLabel3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ui/UISafeArea.h"
 
-#include <array>
-#include <cmath>
+#include <memory>
+#include <string>
 
 namespace tessel
 {
 namespace
 {
-// Per instance: position and turn about y (radians), size, colour.
-constexpr int InstanceVec4s = 3;
-
-constexpr const char* VertexBody = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 4) in vec4 aPlacement;
-layout(location = 5) in vec4 aSize;
-layout(location = 6) in vec4 aTint;
-uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vTint;
-void main()
+struct DemoCube
 {
-    float c = cos(aPlacement.w);
-    float s = sin(aPlacement.w);
-    mat3 turn = mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c);
-    vec3 world = turn * (aPosition * aSize.xyz) + aPlacement.xyz;
-    vNormal = turn * aNormal;
-    vTint = aTint;
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    int Number;
+    glm::vec3 Position;
+    glm::vec4 Color;
+};
+
+const DemoCube DemoCubes[] = {
+    {2, {-2.2f, 0.6f, 2.0f}, {0.93f, 0.33f, 0.31f, 1.0f}},
+    {4, {0.0f, 0.6f, 3.0f}, {0.22f, 0.47f, 0.91f, 1.0f}},
+    {8, {2.2f, 0.6f, 2.2f}, {0.98f, 0.70f, 0.18f, 1.0f}},
+    {16, {-1.1f, 0.6f, 5.2f}, {0.30f, 0.74f, 0.42f, 1.0f}},
+    {32, {1.3f, 0.6f, 6.0f}, {0.62f, 0.36f, 0.86f, 1.0f}},
+};
+
+void AddLabel(Scene& scene, Transform& cube, const std::string& text, const glm::vec3& position,
+              const glm::vec3& euler)
+{
+    SceneObject& label = scene.CreateObject("Label");
+    label.GetTransform().SetParent(&cube, false);
+    label.GetTransform().SetLocalPosition(position);
+    label.GetTransform().SetLocalEulerAngles(euler);
+    TextLabel3D* text3d = label.AddComponent<TextLabel3D>();
+    text3d->Text = text;
+    text3d->Size = text.size() > 2 ? 0.32f : 0.45f;
 }
-)";
 
-constexpr const char* FragmentBody = R"(
-in vec3 vNormal;
-in vec4 vTint;
-uniform vec3 uLightDirection;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main()
+void BuildWorld(Scene& scene)
 {
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    fragColor = vec4(vTint.rgb * (uAmbient + (vec3(1.0) - uAmbient) * diffuse), vTint.a);
-}
-)";
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetPosition({0.0f, 6.5f, -6.0f});
+    cameraObject.GetTransform().SetEulerAngles({38.0f, 0.0f, 0.0f});
+    Camera* camera = cameraObject.AddComponent<Camera>();
+    camera->FieldOfView = 55.0f;
+    camera->BackgroundColor = {0.16f, 0.20f, 0.32f, 1.0f};
+    cameraObject.AddComponent<BackgroundPlane>()->SetGradient({0.42f, 0.62f, 0.88f, 1.0f}, {0.14f, 0.20f, 0.38f, 1.0f});
 
-// A unit cube centred on the origin, each face wound counter-clockwise seen from outside.
-MeshData MakeCube()
-{
-    MeshData mesh;
-    mesh.Layout.bNormal = true;
-    const std::array<glm::vec3, 6> normals = {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
-                                              glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)};
-    for (const glm::vec3& n : normals)
+    SceneObject& sun = scene.CreateObject("Light");
+    sun.GetTransform().SetEulerAngles({55.0f, 30.0f, 0.0f});
+    sun.AddComponent<Light>();
+
+    auto floorMaterial = std::make_shared<Material>("Floor");
+    floorMaterial->SetColor("_MainColor", {0.58f, 0.62f, 0.72f, 1.0f});
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.GetTransform().SetLocalScale({8.0f, 1.0f, 16.0f});
+    floor.GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
+    MeshRenderer* floorRenderer =
+        floor.AddComponent<MeshRenderer>(Mesh::Create(MeshBuilder::Plane()), floorMaterial);
+    floorRenderer->bCastsShadow = false;
+
+    auto cubeMesh = Mesh::Create(MeshBuilder::RoundedBox());
+    auto cubeMaterial = std::make_shared<Material>("Cube");
+    for (const DemoCube& spec : DemoCubes)
     {
-        const glm::vec3 v = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::vec3 u = glm::cross(n, v);
-        const auto first = static_cast<std::uint32_t>(mesh.VertexCount());
-        for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
-        {
-            const glm::vec3 p = 0.5f * (n + corner.x * u + corner.y * v);
-            mesh.Vertices.insert(mesh.Vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        mesh.Indices.insert(mesh.Indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        SceneObject& cube = scene.CreateObject("Cube");
+        cube.SetTag("Cube");
+        cube.GetTransform().SetPosition(spec.Position);
+        cube.GetTransform().SetLocalScale(glm::vec3(1.2f));
+        MeshRenderer* renderer = cube.AddComponent<MeshRenderer>(cubeMesh, cubeMaterial);
+        renderer->GetMaterial().SetColor("_MainColor", spec.Color);
+        const std::string text = std::to_string(spec.Number);
+        AddLabel(scene, cube.GetTransform(), text, {0.0f, 0.505f, 0.0f}, {90.0f, 0.0f, 0.0f});
+        AddLabel(scene, cube.GetTransform(), text, {0.0f, 0.0f, -0.505f}, {0.0f, 0.0f, 0.0f});
     }
-    return mesh;
+
+    SceneObject& sparkle = scene.CreateObject("Sparkle");
+    sparkle.GetTransform().SetPosition({0.0f, 1.4f, 3.0f});
+    ParticleSystem* particles = sparkle.AddComponent<ParticleSystem>();
+    ParticlePresets::DoublerSparkle(*particles, {1.0f, 0.9f, 0.4f, 1.0f});
+    particles->bLooping = true;
+    particles->Seed = 7;
+    particles->bPlayOnEnable = true;
+}
+
+RectTransform& AddRect(Scene& scene, Transform& parent, const char* name)
+{
+    SceneObject& object = scene.CreateObject(name);
+    object.GetTransform().SetParent(&parent, false);
+    return *object.AddComponent<RectTransform>();
+}
+
+void BuildUi(Scene& scene)
+{
+    SceneObject& canvasObject = scene.CreateObject("MainCanvas");
+    canvasObject.SetTag("MainCanvas");
+    canvasObject.AddComponent<Canvas>();
+    RectTransform& safeArea = AddRect(scene, canvasObject.GetTransform(), "SafeArea");
+    safeArea.FillParent();
+    safeArea.GetSceneObject().AddComponent<game::UISafeArea>();
+    Transform& root = safeArea.GetTransform();
+
+    RectTransform& header = AddRect(scene, root, "Header");
+    header.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    header.Pivot = {0.5f, 1.0f};
+    header.SizeDelta = {-60.0f, 190.0f};
+    header.AnchoredPosition = {0.0f, -40.0f};
+    Image* headerBack = header.GetSceneObject().AddComponent<Image>();
+    headerBack->Color = {0.05f, 0.07f, 0.14f, 0.55f};
+    headerBack->CornerRadius = 40.0f;
+
+    RectTransform& score = AddRect(scene, header.GetTransform(), "Score");
+    score.SetAnchors({0.0f, 0.0f}, {0.75f, 1.0f});
+    score.SizeDelta = {-60.0f, 0.0f};
+    score.AnchoredPosition = {10.0f, 0.0f};
+    TextLabel* scoreText = score.GetSceneObject().AddComponent<TextLabel>();
+    scoreText->Text = "SCORE: 62";
+    scoreText->FontSize = 72.0f;
+    scoreText->Alignment = TextAlignment::Left;
+
+    RectTransform& settings = AddRect(scene, header.GetTransform(), "Settings");
+    settings.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    settings.SizeDelta = {110.0f, 110.0f};
+    settings.AnchoredPosition = {-95.0f, 0.0f};
+    Image* cog = settings.GetSceneObject().AddComponent<Image>();
+    cog->IconGlyph = 0xF013;
+
+    RectTransform& panel = AddRect(scene, root, "Panel");
+    panel.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    panel.Pivot = {0.5f, 0.0f};
+    panel.SizeDelta = {760.0f, 220.0f};
+    panel.AnchoredPosition = {0.0f, 120.0f};
+    Image* panelBack = panel.GetSceneObject().AddComponent<Image>();
+    panelBack->Color = {0.05f, 0.07f, 0.14f, 0.7f};
+    panelBack->CornerRadius = 48.0f;
+
+    RectTransform& caption = AddRect(scene, panel.GetTransform(), "Caption");
+    caption.FillParent();
+    TextLabel* captionText = caption.GetSceneObject().AddComponent<TextLabel>();
+    captionText->Text = "Equal cubes merge";
+    captionText->FontSize = 64.0f;
+    captionText->Color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 } // namespace
 
-DemoScene::DemoScene(Engine& engine, IRenderDevice& device)
-    : Device(device)
+void RegisterDemoScene(SceneManager& scenes)
 {
-    SceneObject& cameraObject = engine.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 4.5f, -7.0f));
-    cameraObject.GetTransform().SetEulerAngles(glm::vec3(28.0f, 0.0f, 0.0f));
-    View = cameraObject.AddComponent<Camera>();
-    View->BackgroundColor = glm::vec4(0.16f, 0.20f, 0.30f, 1.0f);
-    Shader = Device.CreateShader("demo lit", VertexBody, FragmentBody);
-    Cube = Device.CreateMesh(MakeCube());
-}
-
-DemoScene::~DemoScene()
-{
-    Device.DestroyShader(Shader);
-    Device.DestroyMesh(Cube);
-}
-
-void DemoScene::DrawFrame(double seconds)
-{
-    Device.BeginFrame(Screen::Width(), Screen::Height(), View->BackgroundColor);
-    const float turn = static_cast<float>(std::fmod(seconds * 0.8, 6.283185307179586));
-    // clang-format off
-    const float instances[] = {
-        // floor
-        0.0f, -0.1f, 1.0f, 0.0f,     7.0f, 0.2f, 11.0f, 0.0f,    0.80f, 0.78f, 0.74f, 1.0f,
-        // a red cube and a blue cube resting on it
-        -1.1f, 0.6f, 0.5f, turn,     1.2f, 1.2f, 1.2f, 0.0f,     0.92f, 0.22f, 0.20f, 1.0f,
-        1.2f, 0.6f, 1.2f, -turn,     1.2f, 1.2f, 1.2f, 0.0f,     0.20f, 0.42f, 0.92f, 1.0f,
-    };
-    // clang-format on
-    DrawCommand command;
-    command.Shader = Shader;
-    command.Mesh = Cube;
-    command.InstanceData = instances;
-    command.InstanceCount = 3;
-    command.InstanceVec4s = InstanceVec4s;
-    command.SetUniform("uViewProjection", View->GetProjectionMatrix() * View->GetViewMatrix());
-    command.SetUniform("uLightDirection", glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)));
-    command.SetUniform("uAmbient", glm::vec3(0.35f));
-    Device.Draw(command);
-    Device.EndFrame();
+    scenes.Register(std::string(DemoSceneName), [](Scene& scene) {
+        BuildWorld(scene);
+        BuildUi(scene);
+    });
 }
 } // namespace tessel

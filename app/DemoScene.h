@@ -1,31 +1,15 @@
 #pragma once
-// The placeholder scene shown until the game's scene drawing exists: a floor and two
-// cubes turning under a directional light, drawn straight through the render device as
-// one instanced batch, seen by a camera object it adds to the engine.
-#include "engine/render/RenderDevice.h"
+// The stand-in scene shown until the game scene exists: a lit floor under a gradient sky,
+// a row of rounded number cubes with their labels, a looping sparkle and a UI header with
+// a panel, all made of engine objects so that every drawing path runs.
+#include <string_view>
 
 namespace tessel
 {
-class Camera;
-class Engine;
+class SceneManager;
 
-class DemoScene
-{
-public:
-    DemoScene(Engine& engine, IRenderDevice& device);
-    ~DemoScene();
-    DemoScene(const DemoScene&) = delete;
-    DemoScene& operator=(const DemoScene&) = delete;
+constexpr std::string_view DemoSceneName = "Demo";
 
-    // False when the device could not build the shader (the frame is then only cleared).
-    bool IsReady() const { return Shader != 0 && Cube != 0; }
-    // One whole frame (BeginFrame to EndFrame) at the screen's size, at `seconds` of game time.
-    void DrawFrame(double seconds);
-
-private:
-    IRenderDevice& Device;
-    Camera* View = nullptr;
-    GpuHandle Shader = 0;
-    GpuHandle Cube = 0;
-};
+// Registers the scene under DemoSceneName.
+void RegisterDemoScene(SceneManager& scenes);
 } // namespace tessel

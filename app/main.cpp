@@ -4,6 +4,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
+#include "game/ui/UISafeArea.h"
 
 #include <CLI/CLI.hpp>
 
@@ -43,7 +44,20 @@ int main(int argc, char** argv)
         ->type_name("S")
         ->check(CLI::PositiveNumber)
         ->needs(screenshot);
+#ifndef NDEBUG
+    // Development builds can lay the UI out inside a phone's cut-outs.
+    std::string simSafeArea;
+    app.add_option("--sim-safe-area", simSafeArea, "Simulate the safe area of a phone (development builds)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax"}));
+#endif
     CLI11_PARSE(app, argc, argv);
+#ifndef NDEBUG
+    if (!simSafeArea.empty())
+    {
+        tessel::game::UISafeArea::ParseSimDevice(simSafeArea, tessel::game::UISafeArea::Sim);
+    }
+#endif
 
     if (!dataDir.empty())
     {
