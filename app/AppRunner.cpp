@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngFile.h"
@@ -63,6 +64,7 @@ int AppRunner::RunHeadless()
     }
     Engine engine;
     Input input(engine);
+    PointerEventSystem pointers(input);
     NullRenderDevice device;
     FrameRenderer renderer;
     StartScene(engine);
@@ -95,6 +97,7 @@ int AppRunner::RunWindowed()
     {
         Engine engine;
         Input input(engine);
+        PointerEventSystem pointers(input);
         GlRenderDevice device;
         FrameRenderer renderer;
         StartScene(engine);
