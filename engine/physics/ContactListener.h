@@ -7,6 +7,8 @@
 //                   it, each with the other side's collider); triggers get no stay reports.
 // A pair that stops touching and touches again begins again. Two colliders touch when
 // Bullet keeps a contact point for them (within its contact threshold of 0.02 units).
+// Solid contacts need at least one dynamic body: kinematic bodies and static colliders
+// report none among themselves, but do enter triggers.
 namespace tessel
 {
 struct Contact;

@@ -66,6 +66,19 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     PreviousPairs.reserve(InitialPairCapacity);
     CurrentWorld = this;
     Owner.SetPhysicsStepper(this);
+    // Bodies and colliders that went live before the world existed join it now.
+    std::vector<Collider*> colliders;
+    Owner.FindObjectsOfType<Collider>(colliders);
+    std::vector<Rigidbody*> bodies;
+    Owner.FindObjectsOfType<Rigidbody>(bodies);
+    for (Collider* collider : colliders)
+    {
+        Reconcile(collider->GetSceneObject());
+    }
+    for (Rigidbody* body : bodies)
+    {
+        Reconcile(body->GetSceneObject());
+    }
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -337,6 +350,11 @@ void PhysicsWorld::CollectPairs()
         {
             continue;
         }
+        const bool bTrigger = (objectA->getUserIndex2() | objectB->getUserIndex2()) != 0;
+        if (!bTrigger && objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject())
+        {
+            continue; // neither side moves by itself: no solid contact to report
+        }
         // The entry serial and the trigger flag ride on the Bullet objects (user indices).
         auto serialA = static_cast<std::uint32_t>(objectA->getUserIndex());
         auto serialB = static_cast<std::uint32_t>(objectB->getUserIndex());
@@ -353,7 +371,7 @@ void PhysicsWorld::CollectPairs()
         pair.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
         pair.A = a->GetId();
         pair.B = b->GetId();
-        pair.bTrigger = (objectA->getUserIndex2() | objectB->getUserIndex2()) != 0;
+        pair.bTrigger = bTrigger;
         CurrentPairs.push_back(pair);
     }
     std::sort(CurrentPairs.begin(), CurrentPairs.end(), PairLess);

@@ -1,7 +1,8 @@
 #pragma once
 // The Bullet world of an engine. Made by whoever runs the game (`PhysicsWorld world(engine)`):
 // it registers itself as the engine's physics stepper and as PhysicsWorld::Current(), and
-// undoes both when destroyed; bodies and colliders then leave it. One at a time.
+// undoes both when destroyed; bodies and colliders then leave it. One at a time; it must
+// be destroyed before its engine. Objects that are live when it is made join it.
 // Each StepPhysics call is exactly one Bullet step of the given length (no sub-steps):
 // push placements, simulate, write placements back, then report contacts (ContactListener.h).
 // The step's pairs are collected first as handles and dispatched afterwards; before each

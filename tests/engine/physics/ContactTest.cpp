@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Log.h"
+
 namespace
 {
 using namespace tessel;
@@ -155,6 +157,45 @@ TEST_F(ContactTest, TriggerReportsEnteredOnceToBothSidesAndStopsNothing)
     Steps(3);
     EXPECT_EQ(CountEvents(ContactKind::TriggerEnter, "Parked", "Volume"), 1);
     EXPECT_EQ(CountEvents(ContactKind::TriggerEnter, "Volume", "Parked"), 1);
+}
+
+TEST_F(ContactTest, SolidContactsNeedADynamicBody)
+{
+    SceneObject& floor = MakeFloor();
+    Record(floor);
+    Rigidbody& lower = MakeBox("Lower", glm::vec3(0.0f, 0.5f, 0.0f));
+    Rigidbody& upper = MakeBox("Upper", glm::vec3(0.0f, 1.5f, 0.0f));
+    lower.SetKinematic(true);
+    upper.SetKinematic(true);
+    Record(lower.GetSceneObject());
+    Record(upper.GetSceneObject());
+    Steps(5);
+    EXPECT_TRUE(Events.empty()); // kinematic on kinematic, kinematic on static
+    upper.SetKinematic(false);  // falls onto the kinematic one below: now it counts
+    Steps(5);
+    EXPECT_EQ(CountEvents(ContactKind::Begin, "Upper", "Lower"), 1);
+    EXPECT_EQ(CountEvents(ContactKind::Begin, "Lower", "Upper"), 1);
+    EXPECT_EQ(CountEvents(ContactKind::Begin, "Lower", "Floor"), 0);
+}
+
+TEST(ContactWorld, WorldMadeLaterTakesInLiveObjects)
+{
+    Engine game;
+    SceneObject& floor = game.CreateObject("Floor");
+    floor.GetTransform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>()->Size = glm::vec3(10.0f, 1.0f, 10.0f);
+    SceneObject& box = game.CreateObject("Box");
+    box.GetTransform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    {
+        LogCapture quiet;
+        box.AddComponent<Rigidbody>();
+    }
+    box.AddComponent<BoxCollider>();
+    PhysicsWorld world(game);
+    EXPECT_EQ(world.BodyCount(), 1);
+    EXPECT_EQ(world.StaticColliderCount(), 1);
+    game.RunFrames(100, 0.02f);
+    EXPECT_NEAR(box.GetTransform().GetPosition().y, 0.5f, 0.02f);
 }
 
 // A row of three touching boxes: A and C touch B. The first callback of the step (A's or C's,

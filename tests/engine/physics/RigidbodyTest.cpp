@@ -87,7 +87,8 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAtOnceOrOverOneStep)
         {"impulse", ForceMode::Impulse, 2.0f, {4.0f, 0.0f, -2.0f}, {2.0f, 0.0f, -1.0f}, {2.0f, 0.0f, -1.0f}},
         {"impulse, heavy", ForceMode::Impulse, 8.0f, {0.0f, 4.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
         {"force", ForceMode::Force, 2.0f, {100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {100.0f * Step / 2.0f, 0.0f, 0.0f}},
-        {"force, heavy", ForceMode::Force, 10.0f, {0.0f, 0.0f, 50.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 50.0f * Step / 10.0f}},
+        {"force, heavy", ForceMode::Force, 10.0f, {0.0f, 0.0f, 50.0f}, {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 50.0f * Step / 10.0f}},
     };
     for (const Case& c : cases)
     {
@@ -359,7 +360,9 @@ TEST(RigidbodyWorld, SameInputsGiveTheSamePositions)
         for (int i = 0; i < 12; ++i)
         {
             SceneObject& box = game.CreateObject("Box");
-            box.GetTransform().SetPosition(glm::vec3(static_cast<float>(i % 4) * 1.1f, 0.5f + static_cast<float>(i / 4) * 1.3f, 0.0f));
+            const float x = static_cast<float>(i % 4) * 1.1f;
+            const float y = 0.5f + static_cast<float>(i / 4) * 1.3f;
+            box.GetTransform().SetPosition(glm::vec3(x, y, 0.0f));
             Rigidbody& body = *box.AddComponent<Rigidbody>();
             box.AddComponent<BoxCollider>();
             bodies.push_back(&body);
