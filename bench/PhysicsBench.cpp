@@ -43,6 +43,8 @@ public:
 struct RawWorld
 {
     static inline float AngularDamping = 0.0f;
+    static inline float LinearSleeping = 0.0f;
+    static inline float AngularSleeping = 0.0f;
 
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
@@ -72,6 +74,8 @@ struct RawWorld
             info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), StartOf(i));
             info.m_friction = 0.6f; // the engine's defaults: collider friction, angular drag
             info.m_angularDamping = AngularDamping;
+            info.m_linearSleepingThreshold = LinearSleeping;
+            info.m_angularSleepingThreshold = AngularSleeping;
             Bodies.push_back(std::make_unique<btRigidBody>(info));
             World.addRigidBody(Bodies.back().get());
         }
@@ -105,6 +109,8 @@ static void BM_PhysicsStep80Boxes(benchmark::State& state)
         box.AddComponent<Listener>();
     }
     RawWorld::AngularDamping = boxes[0]->GetBulletBody().getAngularDamping();
+    RawWorld::LinearSleeping = boxes[0]->GetBulletBody().getLinearSleepingThreshold();
+    RawWorld::AngularSleeping = boxes[0]->GetBulletBody().getAngularSleepingThreshold();
     RawWorld raw;
 
     const auto kick = [&](int round) {

@@ -8,7 +8,8 @@ class BoxCollider : public Collider
 {
 public:
     BoxCollider() = default;
-    BoxCollider(const BoxCollider& other) = default;
+    // Copies the fields; the copy sizes its own shape.
+    BoxCollider(const BoxCollider& other) : Collider(other), Size(other.Size), Center(other.Center) {}
 
     glm::vec3 Size{1.0f};
     glm::vec3 Center{0.0f};

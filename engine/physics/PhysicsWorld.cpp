@@ -322,10 +322,16 @@ void PhysicsWorld::PullPlacements()
                 body->PlacedRotation = transform.GetRotation();
             }
         }
-        else if (body->Body->isActive())
+        else
         {
-            body->KeepFrozenAxes();
-            body->PullPlacement();
+            // A body that fell asleep in this step still moved in it.
+            const bool bAwake = body->Body->isActive();
+            if (bAwake || body->bAwakeLastStep)
+            {
+                body->KeepFrozenAxes();
+                body->PullPlacement();
+            }
+            body->bAwakeLastStep = bAwake;
         }
     }
 }

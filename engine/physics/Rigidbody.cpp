@@ -17,6 +17,9 @@ using bullet::ToGlm;
 
 namespace
 {
+constexpr float SleepingSpeed = 0.1f;
+constexpr float SleepingSpin = 0.1f;
+
 btCollisionShape& EmptyShape()
 {
     static btEmptyShape shape;
@@ -44,6 +47,7 @@ Rigidbody::Rigidbody()
     btRigidBody::btRigidBodyConstructionInfo info(Mass, nullptr, &EmptyShape(), btVector3(0, 0, 0));
     Body = std::make_unique<btRigidBody>(info);
     Body->setUserIndex2(0);
+    Body->setSleepingThresholds(SleepingSpeed, SleepingSpin);
     ApplyMass();
     ApplyDamping();
     ApplyGravity();
@@ -56,6 +60,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
     btRigidBody::btRigidBodyConstructionInfo info(Mass, nullptr, &EmptyShape(), btVector3(0, 0, 0));
     Body = std::make_unique<btRigidBody>(info);
     Body->setUserIndex2(0);
+    Body->setSleepingThresholds(SleepingSpeed, SleepingSpin);
     ApplyMass();
     ApplyDamping();
     ApplyGravity();
@@ -233,6 +238,8 @@ void Rigidbody::MoveRotation(const glm::quat& rotation)
 }
 
 glm::vec3 Rigidbody::GetWorldCenter() const { return ToGlm(Body->getWorldTransform().getOrigin()); }
+
+bool Rigidbody::IsSleeping() const { return World && !Body->isActive(); }
 
 void Rigidbody::OnEnable()
 {

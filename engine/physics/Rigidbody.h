@@ -9,7 +9,9 @@
 // The object's world scale scales the collider. A disabled body or an inactive object is
 // out of the world; on the way out its velocities and pending forces are cleared, and on
 // the way back it starts from its object's transform. Settings survive both.
-// Works without a physics world too (values are kept; nothing moves).
+// A body that stays below 0.1 units/s and 0.1 rad/s for 2 s sleeps (costs nothing, keeps
+// its contacts) until something touches or pushes it. Works without a physics world too
+// (values are kept; nothing moves).
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -83,6 +85,8 @@ public:
     // The body's world position (its shape's centre) as the simulation sees it.
     glm::vec3 GetWorldCenter() const;
     bool IsInWorld() const { return World != nullptr; }
+    // In the world and asleep (see above).
+    bool IsSleeping() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -116,6 +120,7 @@ private:
     bool bKinematic = false;
     bool bUseGravity = true;
     bool bHasMoveTarget = false;
+    bool bAwakeLastStep = false;
     std::uint8_t FrozenAxes = FreezeNone;
     glm::vec3 MoveTargetPosition{0.0f};
     glm::quat MoveTargetRotation{1.0f, 0.0f, 0.0f, 0.0f};

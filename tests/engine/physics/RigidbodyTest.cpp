@@ -336,6 +336,30 @@ TEST_F(RigidbodyTest, ClonedTemplateGivesAnIndependentBody)
     EXPECT_GT(first.GetTransform().GetPosition().z, 1.0f);
     EXPECT_NEAR(second.GetTransform().GetPosition().z, 0.0f, 1e-4f);
     EXPECT_NEAR(second.GetTransform().GetPosition().y, 0.5f, 0.02f);
+
+    // A copy of a live, scaled object gets a shape of its own size.
+    second.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    Steps(100);
+    SceneObject& third = *Game.Instantiate(second);
+    third.GetTransform().SetPosition(glm::vec3(0.0f, 4.0f, -6.0f));
+    Steps(150);
+    EXPECT_NEAR(third.GetTransform().GetPosition().y, 1.0f, 0.02f);
+    EXPECT_EQ(World.BodyCount(), 3);
+}
+
+TEST_F(RigidbodyTest, SleepingBodyStillMatchesItsTransform)
+{
+    MakeFloor();
+    Rigidbody& body = MakeBox("Slider", glm::vec3(0.0f, 0.5f, 0.0f));
+    body.SetVelocity(glm::vec3(2.0f, 0.0f, 0.0f)); // slides to a stop on friction, then sleeps
+    Steps(300);
+    ASSERT_TRUE(body.IsSleeping());
+    ExpectNear(body.GetWorldCenter(), body.GetTransform().GetPosition(), 1e-6f);
+    // Woken by a push: it moves again.
+    body.AddForce(glm::vec3(0.0f, 0.0f, 3.0f), ForceMode::Impulse);
+    EXPECT_FALSE(body.IsSleeping());
+    Steps(5);
+    EXPECT_GT(body.GetTransform().GetPosition().z, 0.1f);
 }
 
 TEST_F(RigidbodyTest, InvalidMassIsLoggedAndIgnored)
