@@ -40,7 +40,9 @@ void Collider::OnDisable()
 {
     if (PhysicsWorld* world = PhysicsWorld::Current())
     {
+        bLeaving = true;
         world->Reconcile(GetSceneObject());
+        bLeaving = false;
     }
     else if (ShapeUser)
     {

@@ -67,5 +67,6 @@ private:
     glm::vec3 PlacedPosition{0.0f};
     glm::quat PlacedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint32_t WorldEntry = 0;
+    bool bLeaving = false; // inside OnDisable
 };
 } // namespace tessel

@@ -113,58 +113,60 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity)
 
 void PhysicsWorld::Reconcile(SceneObject& object)
 {
-    Rigidbody* activeBody = nullptr;
+    // Decided from the components' flags rather than from which enable callbacks have run, so
+    // that an object coming back enters the world once, with its shape, whatever the order of
+    // its components' OnEnable calls; a component inside its OnDisable counts as gone.
+    const auto counts = [](const Component& component, bool bLeaving) {
+        return component.IsAlive() && component.IsEnabled() && !bLeaving;
+    };
+    const bool bObjectActive = object.IsActiveInHierarchy();
+    Rigidbody* shapedBody = nullptr; // gets the shape, in the world or not
     Collider* shapeCollider = nullptr;
     const int count = object.GetComponentCount();
     for (int i = 0; i < count; ++i)
     {
         Component& component = object.GetComponentAt(i);
-        if (!component.IsAlive() || !component.IsActiveAndEnabled())
-        {
-            continue;
-        }
-        if (auto* body = dynamic_cast<Rigidbody*>(&component); body && !activeBody)
-        {
-            activeBody = body;
-        }
-        else if (auto* collider = dynamic_cast<Collider*>(&component); collider && !shapeCollider)
-        {
-            shapeCollider = collider;
-        }
-        else if (dynamic_cast<Rigidbody*>(&component))
-        {
-            Log::Warning("An object has more than one body; only the first is simulated", &component);
-        }
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        Component& component = object.GetComponentAt(i);
-        if (!component.IsAlive())
-        {
-            continue;
-        }
         if (auto* body = dynamic_cast<Rigidbody*>(&component))
         {
-            if (body == activeBody)
+            if (counts(*body, body->bLeaving))
             {
-                if (!body->World)
+                if (shapedBody)
                 {
-                    AddBody(*body);
+                    Log::Warning("An object has more than one body; only the first is simulated", body);
                 }
-                body->UseShapeOf(shapeCollider);
-            }
-            else
-            {
-                if (body->World)
+                else
                 {
-                    RemoveBody(*body);
+                    shapedBody = body;
                 }
-                body->UseShapeOf(nullptr);
             }
         }
         else if (auto* collider = dynamic_cast<Collider*>(&component))
         {
-            SetStatic(*collider, !activeBody && collider->IsActiveAndEnabled());
+            if (!shapeCollider && counts(*collider, collider->bLeaving))
+            {
+                shapeCollider = collider;
+            }
+        }
+    }
+    Rigidbody* activeBody = bObjectActive ? shapedBody : nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        Component& component = object.GetComponentAt(i);
+        if (auto* body = dynamic_cast<Rigidbody*>(&component))
+        {
+            if (body != activeBody && body->World)
+            {
+                RemoveBody(*body);
+            }
+            body->UseShapeOf(body == shapedBody ? shapeCollider : nullptr);
+            if (body == activeBody && !body->World)
+            {
+                AddBody(*body);
+            }
+        }
+        else if (auto* collider = dynamic_cast<Collider*>(&component))
+        {
+            SetStatic(*collider, bObjectActive && !shapedBody && counts(*collider, collider->bLeaving));
         }
     }
 }

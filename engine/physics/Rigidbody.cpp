@@ -257,7 +257,9 @@ void Rigidbody::OnDisable()
 {
     if (PhysicsWorld* world = PhysicsWorld::Current())
     {
+        bLeaving = true;
         world->Reconcile(GetSceneObject());
+        bLeaving = false;
     }
     ClearMotion();
 }

@@ -128,5 +128,6 @@ private:
     glm::quat PlacedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 PlacedScale{1.0f};
     std::uint32_t WorldEntry = 0;
+    bool bLeaving = false; // inside OnDisable
 };
 } // namespace tessel

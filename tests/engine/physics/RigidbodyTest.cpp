@@ -306,6 +306,34 @@ TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheWorldAndComesBackFromItsTransform)
     EXPECT_EQ(World.StaticColliderCount(), 1);
 }
 
+TEST_F(RigidbodyTest, ReactivatedObjectEntersTheWorldOnceWithItsShape)
+{
+    // Whatever the order of its components, an object coming back is inserted once (each
+    // insertion takes a new entry serial), already with its collider's shape.
+    for (const bool bBodyFirst : {true, false})
+    {
+        SCOPED_TRACE(bBodyFirst ? "body first" : "collider first");
+        SceneObject& object = Game.CreateObject("Pooled");
+        if (!bBodyFirst)
+        {
+            object.AddComponent<BoxCollider>();
+        }
+        Rigidbody& body = *object.AddComponent<Rigidbody>();
+        if (bBodyFirst)
+        {
+            object.AddComponent<BoxCollider>();
+        }
+        object.SetActive(false);
+        const std::uint32_t before = body.GetWorldEntry();
+        object.SetActive(true);
+        EXPECT_EQ(body.GetWorldEntry(), before + 1);
+        EXPECT_EQ(object.GetComponent<BoxCollider>()->GetAttachedRigidbody(), &body);
+        EXPECT_EQ(World.StaticColliderCount(), 0);
+        Game.DestroyImmediate(object);
+        EXPECT_EQ(World.BodyCount(), 0);
+    }
+}
+
 TEST_F(RigidbodyTest, ClonedTemplateGivesAnIndependentBody)
 {
     MakeFloor();
