@@ -130,6 +130,10 @@ constexpr std::uint32_t CallbacksOf()
     {
         mask |= CallsFixedUpdate;
     }
+    if constexpr (requires { typename T::ContactListenerTag; })
+    {
+        mask |= ListensToContacts;
+    }
     return mask;
 }
 } // namespace detail

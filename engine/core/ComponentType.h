@@ -1,6 +1,7 @@
 #pragma once
 // What the engine knows of a component type: its name, how to copy one (for cloning),
-// and which per-frame callbacks it overrides (only those are scheduled).
+// which per-frame callbacks it overrides (only those are scheduled), and whether it listens
+// to physics contacts (so the physics world looks only at such components).
 #include "engine/core/TypeName.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ enum ComponentCallback : std::uint32_t
     CallsUpdate = 1u << 0,
     CallsLateUpdate = 1u << 1,
     CallsFixedUpdate = 1u << 2,
+    // The type declares `using ContactListenerTag = ...` (it listens to physics contacts).
+    ListensToContacts = 1u << 3,
 };
 
 struct ComponentType

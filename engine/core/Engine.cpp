@@ -171,6 +171,7 @@ void Engine::Destroy(SceneObject& object)
 {
     if (object.IsAlive() && !object.bBeingDestroyed)
     {
+        object.MarkDestroyQueued();
         DeferredDestroys.emplace_back(&object);
     }
 }
@@ -184,6 +185,7 @@ void Engine::Destroy(Component& component)
     }
     if (component.IsAlive())
     {
+        component.MarkDestroyQueued();
         DeferredDestroys.emplace_back(&component);
     }
 }

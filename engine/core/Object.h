@@ -72,6 +72,8 @@ public:
     ObjectId GetId() const { return Id; }
     // False from the moment the object is destroyed (even when its memory is freed later).
     bool IsAlive() const { return bAlive; }
+    // True once a deferred destroy was asked for (the object is still alive until it runs).
+    bool IsDestroyQueued() const { return bDestroyQueued; }
 
 protected:
     Object();
@@ -79,9 +81,11 @@ protected:
     Object(const Object&);
     // Ends the object's identity: every handle to it reads as empty afterwards.
     void MarkDestroyed();
+    void MarkDestroyQueued() { bDestroyQueued = true; }
 
 private:
     ObjectId Id;
     bool bAlive = true;
+    bool bDestroyQueued = false;
 };
 } // namespace tessel

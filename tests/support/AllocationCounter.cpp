@@ -46,6 +46,14 @@ AllocationCounter::~AllocationCounter() { --ActiveCounters; }
 long AllocationCounter::Count() const { return Allocations.load(); }
 
 void AllocationCounter::Reset() { Allocations = 0; }
+
+void AllocationCounter::Note()
+{
+    if (ActiveCounters.load(std::memory_order_relaxed) > 0)
+    {
+        Allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
 } // namespace tessel::testing
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size, 0); }

@@ -15,5 +15,9 @@ public:
     // Allocations since this counter started (or was reset).
     long Count() const;
     void Reset();
+
+    // Counts one allocation made outside the global operators (a library's own allocator
+    // hook routed here) while any counter lives.
+    static void Note();
 };
 } // namespace tessel::testing

@@ -61,6 +61,25 @@ TEST_F(ObjectsTest, HandlesReadEmptyOnceDestroyedAndNeverReachANewObject)
     EXPECT_EQ(handle.Get(), nullptr);
 }
 
+TEST_F(ObjectsTest, DeferredDestroyIsVisibleUntilItRuns)
+{
+    SceneObject& a = TestEngine.CreateObject("A");
+    SceneObject& b = TestEngine.CreateObject("B");
+    Part* part = b.AddComponent<Part>();
+    Handle<SceneObject> handleA(&a);
+    TestEngine.Destroy(a);
+    TestEngine.Destroy(*part);
+    EXPECT_TRUE(a.IsAlive());
+    EXPECT_TRUE(a.IsDestroyQueued());
+    EXPECT_TRUE(part->IsDestroyQueued());
+    EXPECT_FALSE(b.IsDestroyQueued());
+    SceneObject* copy = TestEngine.Instantiate(b);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsDestroyQueued()); // a copy is a new object
+    TestEngine.Step(0.01f);
+    EXPECT_FALSE(handleA);
+}
+
 TEST_F(ObjectsTest, CloneCopiesComponentsChildrenAndRemapsInnerReferences)
 {
     SceneObject& outside = TestEngine.CreateObject("Outside");

@@ -1,0 +1,72 @@
+#pragma once
+// Base of the collision shapes of a scene object. On an object with an enabled Rigidbody the
+// first enabled collider gives the body its shape (later ones are ignored); on an object
+// without one every enabled collider is a static part of the world. The collider follows its
+// object's world placement, and its size is multiplied by the object's world scale.
+// Public fields may be changed at any time; they take effect at the next physics step.
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace tessel
+{
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component
+{
+public:
+    ~Collider() override;
+
+    bool bIsTrigger = false; // reports overlaps and pushes nothing
+    float Friction = 0.6f;
+    float Bounce = 0.0f; // restitution, 0 (no bounce) to 1
+
+    // The enabled body this collider shapes, or nullptr (static collider or unused).
+    Rigidbody* GetAttachedRigidbody() const { return ShapeUser; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Offset of the shape's centre from the object's origin, in the object's local units.
+    virtual glm::vec3 GetCenter() const { return glm::vec3(0.0f); }
+    // Offset of the shape's centre in world units for the object's world scale.
+    virtual glm::vec3 ShapeOffset(const glm::vec3& worldScale) const { return GetCenter() * worldScale; }
+    // Whether the shape may move (a plane may not give a dynamic body its shape).
+    virtual bool CanBeDynamic() const { return true; }
+
+    // Engine side (used by the physics world).
+    btCollisionShape& GetShape();
+    // Brings the shape to the current size fields and world scale; true when it changed.
+    bool SyncShape(const glm::vec3& worldScale);
+    // Serial of the static collider's latest entry into the world.
+    std::uint32_t GetWorldEntry() const { return WorldEntry; }
+
+protected:
+    Collider();
+    Collider(const Collider& other);
+    virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+    // Resizes `shape` (made by MakeShape) for a world scale; true when it changed.
+    virtual bool ResizeShape(btCollisionShape& shape, const glm::vec3& worldScale) = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    std::unique_ptr<btCollisionShape> Shape;
+    std::unique_ptr<btCollisionObject> StaticObject; // while this is a static collider
+    PhysicsWorld* StaticWorld = nullptr;              // world holding StaticObject
+    Rigidbody* ShapeUser = nullptr;
+    glm::vec3 PlacedPosition{0.0f};
+    glm::quat PlacedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint32_t WorldEntry = 0;
+    bool bLeaving = false; // inside OnDisable
+};
+} // namespace tessel

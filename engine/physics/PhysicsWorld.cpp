@@ -1,0 +1,474 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace tessel
+{
+using bullet::ToBt;
+using bullet::ToGlm;
+
+namespace
+{
+PhysicsWorld* CurrentWorld = nullptr;
+
+constexpr int InitialPairCapacity = 256;
+
+// Whether the collider, or its object or an ancestor, waits for a deferred destroy.
+bool IsGoingAway(const Collider& collider)
+{
+    if (collider.IsDestroyQueued())
+    {
+        return true;
+    }
+    for (const Transform* t = &collider.GetTransform(); t; t = t->GetParent())
+    {
+        if (t->GetSceneObject().IsDestroyQueued())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CanReceive(const Collider* collider)
+{
+    return collider && collider->IsActiveAndEnabled() && !IsGoingAway(*collider);
+}
+
+Collider* Resolve(ObjectId id) { return static_cast<Collider*>(detail::ObjectTable::Resolve(id)); }
+
+} // namespace
+
+struct PhysicsWorld::BulletParts
+{
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
+{
+    assert(!CurrentWorld && "one physics world at a time");
+    Parts = std::make_unique<BulletParts>();
+    DynamicsWorld = &Parts->World;
+    DynamicsWorld->setGravity(ToBt(Gravity));
+    CurrentPairs.reserve(InitialPairCapacity);
+    PreviousPairs.reserve(InitialPairCapacity);
+    CurrentWorld = this;
+    Owner.SetPhysicsStepper(this);
+    // Bodies and colliders that went live before the world existed join it now.
+    std::vector<Collider*> colliders;
+    Owner.FindObjectsOfType<Collider>(colliders);
+    std::vector<Rigidbody*> bodies;
+    Owner.FindObjectsOfType<Rigidbody>(bodies);
+    for (Collider* collider : colliders)
+    {
+        Reconcile(collider->GetSceneObject());
+    }
+    for (Rigidbody* body : bodies)
+    {
+        Reconcile(body->GetSceneObject());
+    }
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    while (!Bodies.empty())
+    {
+        RemoveBody(*Bodies.back());
+    }
+    while (!StaticColliders.empty())
+    {
+        SetStatic(*StaticColliders.back(), false);
+    }
+    if (Engine::HasCurrent() && &Engine::Current() == &Owner)
+    {
+        Owner.SetPhysicsStepper(nullptr);
+    }
+    CurrentWorld = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return CurrentWorld; }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity)
+{
+    Gravity = gravity;
+    DynamicsWorld->setGravity(ToBt(gravity));
+    for (Rigidbody* body : Bodies)
+    {
+        body->ApplyGravity();
+        body->Wake();
+    }
+}
+
+void PhysicsWorld::Reconcile(SceneObject& object)
+{
+    // Decided from the components' flags rather than from which enable callbacks have run, so
+    // that an object coming back enters the world once, with its shape, whatever the order of
+    // its components' OnEnable calls; a component inside its OnDisable counts as gone.
+    const auto counts = [](const Component& component, bool bLeaving) {
+        return component.IsAlive() && component.IsEnabled() && !bLeaving;
+    };
+    const bool bObjectActive = object.IsActiveInHierarchy();
+    Rigidbody* shapedBody = nullptr; // gets the shape, in the world or not
+    Collider* shapeCollider = nullptr;
+    const int count = object.GetComponentCount();
+    for (int i = 0; i < count; ++i)
+    {
+        Component& component = object.GetComponentAt(i);
+        if (auto* body = dynamic_cast<Rigidbody*>(&component))
+        {
+            if (counts(*body, body->bLeaving))
+            {
+                if (shapedBody)
+                {
+                    Log::Warning("An object has more than one body; only the first is simulated", body);
+                }
+                else
+                {
+                    shapedBody = body;
+                }
+            }
+        }
+        else if (auto* collider = dynamic_cast<Collider*>(&component))
+        {
+            if (!shapeCollider && counts(*collider, collider->bLeaving))
+            {
+                shapeCollider = collider;
+            }
+        }
+    }
+    Rigidbody* activeBody = bObjectActive ? shapedBody : nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        Component& component = object.GetComponentAt(i);
+        if (auto* body = dynamic_cast<Rigidbody*>(&component))
+        {
+            if (body != activeBody && body->World)
+            {
+                RemoveBody(*body);
+            }
+            body->UseShapeOf(body == shapedBody ? shapeCollider : nullptr);
+            if (body == activeBody && !body->World)
+            {
+                AddBody(*body);
+            }
+        }
+        else if (auto* collider = dynamic_cast<Collider*>(&component))
+        {
+            SetStatic(*collider, bObjectActive && !shapedBody && counts(*collider, collider->bLeaving));
+        }
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body)
+{
+    assert(!body.World);
+    body.World = this;
+    Bodies.push_back(&body);
+    body.ApplyGravity();
+    body.PushPlacement(true);
+    BulletAdd(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body)
+{
+    assert(body.World == this);
+    BulletRemove(body);
+    std::erase(Bodies, &body);
+    body.World = nullptr;
+    body.ClearMotion();
+}
+
+void PhysicsWorld::BulletAdd(Rigidbody& body)
+{
+    btRigidBody& bt = body.GetBulletBody();
+    // Kinematic and dynamic bodies share one filter group, so switching needs no re-insertion;
+    // kinematic bodies therefore also report contacts with static colliders.
+    DynamicsWorld->addRigidBody(&bt, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.ApplyMass();
+    body.ApplyGravity();
+    if (!body.IsKinematic())
+    {
+        bt.activate(true);
+    }
+    body.WorldEntry = NextEntrySerial++;
+    bt.setUserIndex(static_cast<int>(body.WorldEntry));
+}
+
+void PhysicsWorld::BulletRemove(Rigidbody& body) { DynamicsWorld->removeRigidBody(&body.GetBulletBody()); }
+
+void PhysicsWorld::SetStatic(Collider& collider, bool bInWorld)
+{
+    if (bInWorld == (collider.StaticWorld != nullptr))
+    {
+        return;
+    }
+    if (!bInWorld)
+    {
+        DynamicsWorld->removeCollisionObject(collider.StaticObject.get());
+        std::erase(StaticColliders, &collider);
+        collider.StaticWorld = nullptr;
+        return;
+    }
+    if (!collider.StaticObject)
+    {
+        collider.StaticObject = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject& object = *collider.StaticObject;
+    object.setCollisionShape(&collider.GetShape());
+    object.setUserPointer(&collider);
+    collider.SyncShape(collider.GetTransform().GetLossyScale());
+    PlaceStatic(collider);
+    DynamicsWorld->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    object.forceActivationState(ISLAND_SLEEPING);
+    collider.StaticWorld = this;
+    collider.WorldEntry = NextEntrySerial++;
+    object.setUserIndex(static_cast<int>(collider.WorldEntry));
+    StaticColliders.push_back(&collider);
+}
+
+void PhysicsWorld::PlaceStatic(Collider& collider)
+{
+    btCollisionObject& object = *collider.StaticObject;
+    const Transform& transform = collider.GetTransform();
+    const glm::vec3 position = transform.GetPosition();
+    const glm::quat rotation = transform.GetRotation();
+    const glm::vec3 center = collider.ShapeOffset(transform.GetLossyScale());
+    object.setWorldTransform(bullet::MakeTransform(position + rotation * center, rotation));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.bIsTrigger)
+    {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object.setCollisionFlags(flags);
+    object.setUserIndex2(collider.bIsTrigger ? 1 : 0);
+    object.setFriction(collider.Friction);
+    object.setRestitution(collider.Bounce);
+    collider.PlacedPosition = position;
+    collider.PlacedRotation = rotation;
+}
+
+void PhysicsWorld::StepPhysics(float seconds)
+{
+    assert(!bDispatching && "a contact callback stepped the world");
+    PushPlacements();
+    DynamicsWorld->stepSimulation(seconds, 0, seconds);
+    PullPlacements();
+    CollectPairs();
+    DispatchPairs();
+    ++Steps;
+}
+
+void PhysicsWorld::PushPlacements()
+{
+    for (Rigidbody* body : Bodies)
+    {
+        const Transform& transform = body->GetTransform();
+        const glm::vec3 position = transform.GetPosition();
+        const glm::quat rotation = transform.GetRotation();
+        const glm::vec3 scale = transform.GetLossyScale();
+        bool bResized = false;
+        if (body->ShapeCollider && body->ShapeCollider->CanBeDynamic() && body->ShapeCollider->SyncShape(scale))
+        {
+            body->ApplyMass();
+            bResized = true;
+        }
+        body->ApplyCollisionFlags();
+        const bool bMovedByCode =
+            position != body->PlacedPosition || rotation != body->PlacedRotation || scale != body->PlacedScale;
+        if (body->IsKinematic() && body->bHasMoveTarget)
+        {
+            // Moved over the step: Bullet derives the velocity from the two placements.
+            const glm::vec3 center = body->ShapeCollider ? body->ShapeCollider->ShapeOffset(scale) : glm::vec3(0.0f);
+            body->Body->setWorldTransform(bullet::MakeTransform(
+                body->MoveTargetPosition + body->MoveTargetRotation * center, body->MoveTargetRotation));
+        }
+        else if (bMovedByCode || bResized)
+        {
+            body->PushPlacement(true);
+            body->Wake();
+        }
+    }
+    for (Collider* collider : StaticColliders)
+    {
+        const Transform& transform = collider->GetTransform();
+        collider->SyncShape(transform.GetLossyScale());
+        PlaceStatic(*collider);
+    }
+}
+
+void PhysicsWorld::PullPlacements()
+{
+    for (Rigidbody* body : Bodies)
+    {
+        if (body->IsKinematic())
+        {
+            if (body->bHasMoveTarget)
+            {
+                body->bHasMoveTarget = false;
+                Transform& transform = body->GetTransform();
+                transform.SetPositionAndRotation(body->MoveTargetPosition, body->MoveTargetRotation);
+                body->PlacedPosition = transform.GetPosition();
+                body->PlacedRotation = transform.GetRotation();
+            }
+        }
+        else
+        {
+            // A body that fell asleep in this step still moved in it.
+            const bool bAwake = body->Body->isActive();
+            if (bAwake || body->bAwakeLastStep)
+            {
+                body->KeepFrozenAxes();
+                body->PullPlacement();
+            }
+            body->bAwakeLastStep = bAwake;
+        }
+    }
+}
+
+void PhysicsWorld::CollectPairs()
+{
+    CurrentPairs.clear();
+    btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (manifold.getNumContacts() == 0)
+        {
+            continue;
+        }
+        const btCollisionObject* objectA = manifold.getBody0();
+        const btCollisionObject* objectB = manifold.getBody1();
+        auto* a = static_cast<Collider*>(objectA->getUserPointer());
+        auto* b = static_cast<Collider*>(objectB->getUserPointer());
+        if (!a || !b || a == b)
+        {
+            continue;
+        }
+        const bool bTrigger = (objectA->getUserIndex2() | objectB->getUserIndex2()) != 0;
+        if (!bTrigger && objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject())
+        {
+            continue; // neither side moves by itself: no solid contact to report
+        }
+        // The entry serial and the trigger flag ride on the Bullet objects (user indices).
+        auto serialA = static_cast<std::uint32_t>(objectA->getUserIndex());
+        auto serialB = static_cast<std::uint32_t>(objectB->getUserIndex());
+        const btManifoldPoint& point = manifold.getContactPoint(0);
+        Pair pair;
+        pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        pair.NormalOnA = ToGlm(point.m_normalWorldOnB);
+        if (serialB < serialA)
+        {
+            std::swap(a, b);
+            std::swap(serialA, serialB);
+            pair.NormalOnA = -pair.NormalOnA;
+        }
+        pair.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
+        pair.A = a->GetId();
+        pair.B = b->GetId();
+        pair.bTrigger = bTrigger;
+        CurrentPairs.push_back(pair);
+    }
+    std::sort(CurrentPairs.begin(), CurrentPairs.end(), PairLess);
+    const auto same = [](const Pair& x, const Pair& y) { return x.Key == y.Key; };
+    CurrentPairs.erase(std::unique(CurrentPairs.begin(), CurrentPairs.end(), same), CurrentPairs.end());
+    for (Pair& pair : CurrentPairs)
+    {
+        pair.bBegan = !std::binary_search(PreviousPairs.begin(), PreviousPairs.end(), pair, PairLess);
+    }
+}
+
+void PhysicsWorld::DispatchPairs()
+{
+    bDispatching = true;
+    for (const Pair& pair : CurrentPairs)
+    {
+        if (pair.bTrigger && !pair.bBegan)
+        {
+            continue;
+        }
+        Deliver(pair, true);
+        Deliver(pair, false);
+    }
+    bDispatching = false;
+    // Pairs are known by the entry serials of their sides: a collider that left the world
+    // comes back with a new serial, so its pairs begin again.
+    PreviousPairs.swap(CurrentPairs);
+    CurrentPairs.clear();
+}
+
+void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
+{
+    const ObjectId selfId = bSideA ? pair.A : pair.B;
+    const ObjectId otherId = bSideA ? pair.B : pair.A;
+    Collider* self = Resolve(selfId);
+    Collider* other = Resolve(otherId);
+    if (!CanReceive(self) || !CanReceive(other))
+    {
+        return;
+    }
+    const Handle<SceneObject> object(&self->GetSceneObject());
+    bool bChecked = true; // both sides were just checked
+    Contact contact;
+    contact.Point = pair.Point;
+    contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
+    for (int i = 0;; ++i)
+    {
+        SceneObject* receiver = object.Get();
+        if (!receiver || i >= receiver->GetComponentCount())
+        {
+            return;
+        }
+        Component& component = receiver->GetComponentAt(i);
+        if (!(component.GetType().Callbacks & ListensToContacts) || !component.IsActiveAndEnabled() ||
+            component.IsDestroyQueued())
+        {
+            continue;
+        }
+        auto* listener = dynamic_cast<IContactListener*>(&component);
+        if (!listener)
+        {
+            continue;
+        }
+        if (!bChecked)
+        {
+            // An earlier callback may have destroyed, deactivated or moved either side.
+            self = Resolve(selfId);
+            other = Resolve(otherId);
+            if (!CanReceive(self) || !CanReceive(other) || &self->GetSceneObject() != receiver)
+            {
+                return;
+            }
+        }
+        bChecked = false;
+        if (pair.bTrigger)
+        {
+            listener->OnTriggerEnter(*other);
+            continue;
+        }
+        contact.This = self;
+        contact.Other = other;
+        if (pair.bBegan)
+        {
+            listener->OnContactBegin(contact);
+        }
+        else
+        {
+            listener->OnContactStay(contact);
+        }
+    }
+}
+} // namespace tessel

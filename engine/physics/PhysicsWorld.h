@@ -1,0 +1,96 @@
+#pragma once
+// The Bullet world of an engine. Made by whoever runs the game (`PhysicsWorld world(engine)`):
+// it registers itself as the engine's physics stepper and as PhysicsWorld::Current(), and
+// undoes both when destroyed; bodies and colliders then leave it. One at a time; it must
+// be destroyed before its engine. Objects that are live when it is made join it.
+// Each StepPhysics call is exactly one Bullet step of the given length (no sub-steps):
+// push placements, simulate, write placements back, then report contacts (ContactListener.h).
+// The step's pairs are collected first as handles and dispatched afterwards; before each
+// call both sides are checked again, so a callback may destroy (now or deferred), deactivate,
+// re-parent or change objects: nothing is called on a collider, object or component that
+// is gone, queued for destruction, disabled or inactive by then.
+// Contact tracking reuses its arrays: a steady state allocates nothing per step.
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace tessel
+{
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public IPhysicsStepper
+{
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current();
+
+    glm::vec3 GetGravity() const { return Gravity; }
+    void SetGravity(const glm::vec3& gravity);
+
+    void StepPhysics(float seconds) override;
+
+    int BodyCount() const { return static_cast<int>(Bodies.size()); }
+    int StaticColliderCount() const { return static_cast<int>(StaticColliders.size()); }
+    std::int64_t StepCount() const { return Steps; }
+
+    btDiscreteDynamicsWorld& GetBulletWorld() { return *DynamicsWorld; }
+
+    // Brings the object's bodies and colliders into or out of the world after one of them
+    // was enabled, disabled or destroyed.
+    void Reconcile(SceneObject& object);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Pair
+    {
+        std::uint64_t Key = 0; // entry serials of both sides, the lower one first
+        ObjectId A;            // collider with the lower serial
+        ObjectId B;
+        glm::vec3 Point{0.0f};
+        glm::vec3 NormalOnA{0.0f}; // from B toward A
+        bool bTrigger = false;
+        bool bBegan = false;
+    };
+    static bool PairLess(const Pair& a, const Pair& b) { return a.Key < b.Key; }
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    // Takes a body in the world out of Bullet and puts it back (its contact pairs end).
+    void BulletRemove(Rigidbody& body);
+    void BulletAdd(Rigidbody& body);
+    void SetStatic(Collider& collider, bool bInWorld);
+    void PlaceStatic(Collider& collider);
+    void PushPlacements();
+    void PullPlacements();
+    void CollectPairs();
+    void DispatchPairs();
+    void Deliver(const Pair& pair, bool bSideA);
+
+    Engine& Owner;
+    glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
+    struct BulletParts;
+    std::unique_ptr<BulletParts> Parts;
+    btDiscreteDynamicsWorld* DynamicsWorld = nullptr;
+    std::vector<Rigidbody*> Bodies;          // enabled bodies, in the world
+    std::vector<Collider*> StaticColliders;  // colliders of objects without a body
+    std::vector<Pair> CurrentPairs;
+    std::vector<Pair> PreviousPairs;
+    std::int64_t Steps = 0;
+    std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
+    bool bDispatching = false;
+};
+} // namespace tessel
