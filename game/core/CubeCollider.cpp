@@ -24,8 +24,17 @@ constexpr float NewStartScale = 1.2f;
 constexpr float ContactPauseSeconds = 0.1f;
 constexpr float HopTorqueMax = 90.0f;
 
-AllCubes* Registry()
+// The registry that lists `cube`: the one on the field it lies in (the registry's own
+// transform is the parent of the field's cubes), else the game mode's.
+AllCubes* Registry(const CubeCollider& cube)
 {
+    if (const Transform* parent = cube.GetTransform().GetParent())
+    {
+        if (AllCubes* registry = parent->GetSceneObject().GetComponent<AllCubes>())
+        {
+            return registry;
+        }
+    }
     return GameMode::Exist() ? GameMode::I()->AllCubes.Get() : nullptr;
 }
 } // namespace
@@ -97,11 +106,13 @@ void CubeCollider::OnInputEnded(const glm::vec3& StartForce)
 
 void CubeCollider::DestroyThisObject(bool bShowVFX)
 {
+    // Found before the pool takes the cube off the field.
+    AllCubes* registry = Registry(*this);
     CObject::DestroyThisObject(bShowVFX);
     RB->SetKinematic(true);
     RB->SetVelocity(glm::vec3(0.0f));
     bTrackCollisions = false;
-    if (AllCubes* registry = Registry())
+    if (registry)
     {
         registry->Remove(Pow, GetTransform());
     }
@@ -248,7 +259,7 @@ Routine CubeCollider::DoubleTheNumber(bool bRemoveOldNumber)
 {
     if (bRemoveOldNumber)
     {
-        if (AllCubes* registry = Registry())
+        if (AllCubes* registry = Registry(*this))
         {
             registry->Remove(Pow, GetTransform());
         }
@@ -262,7 +273,7 @@ Routine CubeCollider::DoubleTheNumber(bool bRemoveOldNumber)
     co_await WaitForPhysicsStep();
 
     Transform* target = nullptr;
-    AllCubes* registry = Registry();
+    AllCubes* registry = Registry(*this);
     if (registry)
     {
         target = registry->GetClosest(Pow, &GetTransform());
