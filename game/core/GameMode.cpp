@@ -88,8 +88,13 @@ void GameMode::OnStartAnimationCompleted()
 void GameMode::StartChangeCube()
 {
     // One next cube at a time: a second routine would load a second object on the spot.
-    if (bIsGameover || ChangeCubeRoutine.IsRunning())
+    if (bIsGameover)
     {
+        return;
+    }
+    if (ChangeCubeRoutine.IsRunning())
+    {
+        SetCanPlay(false); // as the routine's first step would; it gives touch back itself
         return;
     }
     ChangeCubeRoutine = StartRoutine(ChangeCube());
