@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/scenes/GameUiBuilder.h"
 #include "game/screens/GameUI.h"
 #include "game/ui/UISafeArea.h"
+#include "sdk/haptics/RecordingHaptics.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,8 @@ struct ScreenCase
 
 struct GameUiBuilderTest : ::testing::Test
 {
+    ScopedInMemoryPrefs Prefs;
+    sdk::ScopedRecordingHaptics Haptics;
     Engine TestEngine;
     Input TestInput{TestEngine};
     PointerEventSystem Pointer{TestInput};
@@ -241,6 +245,7 @@ TEST_F(GameUiBuilderTest, PlayAgainRestartsTheGameAndClosesThePanel)
     RunReal(0.7);
     ASSERT_FALSE(Parts.GameOver->IsShown());
     EXPECT_TRUE(IsHitAtItsCentre(*playAgain));
+    LogCapture log; // a game mode without a field says so when it restarts
     Tap(*playAgain);
     EXPECT_EQ(GameMode::I()->Score(), 0);
     EXPECT_TRUE(Parts.GameOver->IsClosing());

@@ -1,5 +1,6 @@
 #include "tests/game/ui/PopupFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/GameMode.h"
 #include "game/core/TouchControl.h"
@@ -14,6 +15,7 @@ namespace
 {
 struct GameOverPanelTest : PopupFixture
 {
+    LogCapture Log; // a game mode without a field says so when it restarts
     GameOverPanel* Panel = nullptr;
     TouchControl* Touch = nullptr;
 

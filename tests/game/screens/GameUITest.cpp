@@ -179,6 +179,7 @@ TEST_F(GameUITest, GameOverOpensTheGameOverPanelWithTheFinalScore)
     mode->OnGameOverEvent.Raise(); // no session: nothing
     EXPECT_FALSE(GameOver->GetSceneObject().IsActiveSelf());
 
+    LogCapture log; // the session starts by asking for the game scene, which this test has not
     GameInst::I();
     mode->OnGameOverEvent.Raise();
     EXPECT_TRUE(GameOver->GetSceneObject().IsActiveSelf());

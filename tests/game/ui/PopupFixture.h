@@ -1,10 +1,13 @@
 #pragma once
 // A headless engine with input, the pointer event system and a 1080 x 1920 canvas, and a
 // popup laid out the way the scenes lay them out: a full-screen background, a content
-// rect with a canvas group and a button inside it. Frames are 0.02 s of real time.
+// rect with a canvas group and a button inside it. Frames are 0.02 s of real time. The
+// game mode and session that the screens reach read preferences and haptics: both are
+// stand-ins for the test's life.
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/PopupPanel.h"
+#include "sdk/haptics/RecordingHaptics.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,8 @@ struct PopupFixture : ::testing::Test
 {
     static constexpr float Frame = 0.02f;
 
+    ScopedInMemoryPrefs Prefs;
+    sdk::ScopedRecordingHaptics Haptics;
     Engine TestEngine;
     Input TestInput{TestEngine};
     PointerEventSystem Pointer{TestInput};
