@@ -49,7 +49,7 @@ void GameOverPanel::OnShowStart()
     else
     {
         // Without content the fade cannot end the opening; end it when the fade would have.
-        StartRoutine(FinishShowAfterRealtime(ContentDelaySeconds + ContentFadeSeconds));
+        CallLater(ContentDelaySeconds + ContentFadeSeconds, true, ShowFinisher());
     }
     if (Image* background = Background.Get())
     {
@@ -68,11 +68,5 @@ void GameOverPanel::OnShowFinish()
     {
         GameMode::I()->SetTouchControlEnabled(false);
     }
-}
-
-Routine GameOverPanel::FinishShowAfterRealtime(float seconds)
-{
-    co_await WaitForSecondsRealtime(seconds);
-    OnShowFinish();
 }
 } // namespace tessel::game

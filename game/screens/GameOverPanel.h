@@ -30,8 +30,5 @@ public:
 protected:
     void OnShowStart() override;
     void OnShowFinish() override;
-
-private:
-    Routine FinishShowAfterRealtime(float seconds);
 };
 } // namespace tessel::game

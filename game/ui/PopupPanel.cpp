@@ -23,6 +23,7 @@ void PopupPanel::OnDestroy()
         button->Clicked.Unsubscribe(static_cast<Panel*>(this), &Panel::Close);
     }
     KillAnimations();
+    Tweens::Kill(*this);
 }
 
 void PopupPanel::RemapReferences(const CloneMap& map)
@@ -93,7 +94,7 @@ void PopupPanel::PunchContentOpen(const glm::vec3& punch, float seconds, std::op
     }
     else
     {
-        CallAfter(FallbackShowSeconds, ShowFinisher());
+        CallLater(FallbackShowSeconds, false, ShowFinisher());
     }
 }
 
@@ -149,7 +150,7 @@ void PopupPanel::OnCloseStart()
         // Without the background nothing would end the close and the panel would refuse
         // every later Show: end it when the fade would have.
         Log::Warning("PopupPanel: no Background; the close ends without a fade", &GetSceneObject());
-        StartRoutine(FinishCloseAfterRealtime(BackgroundFadeOutSeconds));
+        CallLater(BackgroundFadeOutSeconds, true, CloseFinisher());
     }
     if (RectTransform* rect = ScalableRect.Get())
     {
@@ -169,9 +170,8 @@ void PopupPanel::OnCloseFinish()
     Panel::OnCloseFinish();
 }
 
-Routine PopupPanel::FinishCloseAfterRealtime(float seconds)
+void PopupPanel::CallLater(float seconds, bool bRealTime, std::function<void()> action)
 {
-    co_await WaitForSecondsRealtime(seconds);
-    OnCloseFinish();
+    Tweens::NewSequence(this).AppendInterval(seconds).AppendCallback(std::move(action)).SetRealTime(bRealTime);
 }
 } // namespace tessel::game

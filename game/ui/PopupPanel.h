@@ -13,7 +13,6 @@
 // panel is deactivated only when DeleteOnClose is false (the panel manager destroys the
 // others). BigPopupPanel and SmallPopUpPanel replace the opening and always deactivate.
 #include "engine/core/Handle.h"
-#include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +70,9 @@ protected:
     // Ends the running tweens of the content rect, the background and the content group,
     // without completing them.
     void KillAnimations();
+    // Runs `action` after `seconds` of real or game time, even while the panel's object is
+    // inactive (a routine could not start there); dropped when the panel is destroyed.
+    void CallLater(float seconds, bool bRealTime, std::function<void()> action);
 
     // Callbacks that reach this panel's hooks (the most derived ones) while it is alive;
     // after it is gone they do nothing.
@@ -78,8 +80,6 @@ protected:
     std::function<void()> CloseFinisher();
 
 private:
-    Routine FinishCloseAfterRealtime(float seconds);
-
     bool bCloseButtonWired = false;
 };
 } // namespace tessel::game

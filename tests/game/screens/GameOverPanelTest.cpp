@@ -112,3 +112,17 @@ TEST_F(GameOverPanelTest, ItsOpeningRunsInRealTimeWhileTheGameIsFrozen)
     EXPECT_NEAR(BackgroundAlpha(*Panel), 0.9f, 1e-6f);
     EXPECT_EQ(TestEngine.GetClock().GameTime, 0.0);
 }
+
+TEST_F(GameOverPanelTest, WithoutContentGroupTheOpeningStillEndsAtOnePointSevenSeconds)
+{
+    PopupParts parts;
+    parts.bContentGroup = false;
+    parts.bCloseButton = false;
+    GameOverPanel& bare = MakePopup<GameOverPanel>("Bare", parts);
+    bare.Show();
+    RunReal(1.7 - Frame);
+    EXPECT_TRUE(bare.IsShown());
+    TestEngine.Step(Frame);
+    EXPECT_FALSE(bare.IsShown());
+    EXPECT_FALSE(Touch->CanPlay);
+}

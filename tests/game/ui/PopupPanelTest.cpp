@@ -275,9 +275,15 @@ TEST_F(PopupPanelTest, APopupWithoutBackgroundStillFinishesItsClose)
     PopupParts parts;
     parts.bBackground = false;
     BigPopupPanel& panel = MakePopup<BigPopupPanel>("Big", parts);
+    LogCapture log;
+    panel.Close(); // accepted in the hidden state, on an inactive object
+    RunReal(0.6);
+    EXPECT_FALSE(panel.IsClosing());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+
     panel.Show();
     RunReal(0.8);
-    LogCapture log;
+    log.Clear();
     panel.Close();
     EXPECT_TRUE(log.Has(LogLevel::Warning, "PopupPanel: no Background; the close ends without a fade"));
     RunReal(0.6 - Frame);
