@@ -91,6 +91,11 @@ public:
         return BinaryObject::Read<T>(bytes);
     }
     template <class T>
+    static std::optional<T> FromByteArray(const Bytes& bytes)
+    {
+        return FromByteArray<T>(std::span<const std::uint8_t>(bytes));
+    }
+    template <class T>
     static std::optional<T> FromByteArray(const std::optional<Bytes>& bytes)
     {
         return bytes ? FromByteArray<T>(std::span<const std::uint8_t>(*bytes)) : std::nullopt;
