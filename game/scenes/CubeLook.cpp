@@ -164,7 +164,7 @@ float CubeLabelSize(const std::string& text)
     case 4:
         return LabelSize;
     default:
-        return 0.22f;
+        return 0.21f;
     }
 }
 

@@ -39,8 +39,8 @@ inline constexpr float AngularDrag = 1.0f;
 inline constexpr float Friction = 0.6f;
 inline constexpr float Bounce = 0.5f;
 
-// A label's font size on a face one unit across: "2048" fills about three quarters of it.
-inline constexpr float LabelSize = 0.28f;
+// A label's font size on a face one unit across: "2048" fills the flat middle of the face.
+inline constexpr float LabelSize = 0.27f;
 // Labels stand this far out of the face centre, just in front of the surface.
 inline constexpr float LabelOffset = 0.505f;
 } // namespace CubeLook

@@ -7,6 +7,7 @@
 #include "engine/render/scene/LineRenderer.h"
 #include "engine/render/scene/MeshBuilder.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/SceneRenderer.h"
 #include "game/core/CameraColor.h"
 #include "game/scenes/Palette.h"
 
@@ -293,6 +294,14 @@ void BuildAimLine(Scene& scene, FieldParts& parts)
     parts.AimLine = &aim;
 }
 } // namespace
+
+void ConfigureFieldRenderer(SceneRenderer& renderer)
+{
+    renderer.FloorHeight = ToWorld({0.0f, FloorTop, 0.0f}).y;
+    renderer.bShadowBlobs = true;
+    renderer.ShadowSizeFactor = ShadowSizeFactor;
+    renderer.ShadowStrength = ShadowStrength;
+}
 
 FieldParts BuildField(Scene& scene)
 {

@@ -14,6 +14,11 @@
 
 #include <vector>
 
+namespace tessel
+{
+class SceneRenderer;
+}
+
 namespace tessel::game
 {
 namespace FieldLayout
@@ -52,9 +57,14 @@ inline constexpr glm::vec3 AimLineScale{1.0f, 1.825407f, 4.849f};
 // The camera, in world coordinates: high behind the launch spot, looking down the lane,
 // so that at 540 x 960 the near edge sits near the bottom, the waiting cube above the
 // thumb area and the far wall below the header.
-inline constexpr glm::vec3 CameraPosition{0.0f, 14.0f, -4.0f};
-inline constexpr glm::vec3 CameraEuler{54.0f, 0.0f, 0.0f};
-inline constexpr float CameraFieldOfView = 56.0f;
+// A narrow field of view keeps the far cubes large; the height keeps a cube at either
+// end of the aiming range wholly on screen and just under the finger that drags it.
+inline constexpr glm::vec3 CameraPosition{0.0f, 16.25f, -5.5f};
+inline constexpr glm::vec3 CameraEuler{55.0f, 0.0f, 0.0f};
+inline constexpr float CameraFieldOfView = 49.0f;
+
+inline constexpr float ShadowSizeFactor = 2.4f;
+inline constexpr float ShadowStrength = 0.6f;
 } // namespace FieldLayout
 
 struct FieldParts
@@ -72,6 +82,11 @@ struct FieldParts
 // Builds the field into `scene` (roots "Main Camera", "Directional Light", "Field",
 // "CubeParent", "AimLine"). Call it from the scene's builder.
 FieldParts BuildField(Scene& scene);
+
+// Sets the shadow blobs of the renderer that draws the game scene to suit the field: on
+// the floor's top (world y 0), wide and dark enough to ground a resting cube (the
+// renderer's defaults hide most of a blob under the cube itself).
+void ConfigureFieldRenderer(SceneRenderer& renderer);
 
 // Where the aim line's dots lie, in the loaded object's units along its forward axis:
 // from just in front of its face to about ten world units ahead.

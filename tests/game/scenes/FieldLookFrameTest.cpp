@@ -83,6 +83,7 @@ protected:
         Random::Global().Seed(2048);
         Field = std::make_unique<fieldtest::FieldScene>(TheEngine);
         MainCamera = Field->Parts.Camera->GetComponent<Camera>();
+        ConfigureFieldRenderer(Renderer.GetScene());
     }
     void TearDown() override
     {
@@ -184,6 +185,24 @@ TEST_F(FieldLookFrame, StartLayoutWithAWaitingCubeAndItsAimLine)
         ExpectTopFaceColored(spot.Pos, fieldtest::FieldScene::ColorOf(spot.Pow));
     }
     ExpectTopFaceColored(FieldLayout::LaunchSpot, fieldtest::FieldScene::ColorOf(1));
+
+    // The backdrop shows the colour CameraColor picked, shaded but with its hue.
+    const glm::vec2 backdrop = HueSaturation(glm::vec3(MainCamera->BackgroundColor));
+    const glm::vec2 top = HueSaturation(AtPixel(Width / 2, 30));
+    EXPECT_LT(HueDistance(top.x, backdrop.x), 20.0f);
+    // The far wall stands out against it: light and cool.
+    const glm::vec3 wall = At(fieldtest::FieldScene::World({0.0f, FieldLayout::FloorTop + 0.8f, FieldLayout::FarWallZ}));
+    EXPECT_GT(wall.r + wall.g + wall.b, 3.0f * 140.0f);
+    EXPECT_GT(wall.b, wall.r);
+    // The near edge glows warm.
+    const glm::vec3 edge = At(fieldtest::FieldScene::World({1.0f, FieldLayout::FloorTop, FieldLayout::NearEdgeZ + 0.1f}));
+    EXPECT_GT(edge.r, 200.0f);
+    EXPECT_GT(edge.r, edge.g + 80.0f);
+    // The aim line's first dot is clearly darker than the floor just beside it.
+    const float dotZ = AimLineLook::StartZ * FieldLayout::CubeScale + 0.1f;
+    const glm::vec3 dot = At(fieldtest::FieldScene::World({0.0f, FieldLayout::FloorTop, dotZ}));
+    const glm::vec3 beside = At(fieldtest::FieldScene::World({1.0f, FieldLayout::FloorTop, dotZ}));
+    EXPECT_LT(dot.r + dot.g + dot.b + 3.0f * 40.0f, beside.r + beside.g + beside.b);
 }
 
 TEST_F(FieldLookFrame, BigNumbersAndPerks)
@@ -199,9 +218,18 @@ TEST_F(FieldLookFrame, BigNumbersAndPerks)
     SceneObject& bomb = Field->Place(Field->BombTemplate, FieldLayout::LaunchSpot);
     Field->ShowAimLine(bomb);
     Draw("field-look-perks", 30);
-    Renderer.GetScene().ShadowSizeFactor = 2.4f;
-    Renderer.GetScene().ShadowStrength = 0.6f;
-    Draw("field-look-perks-shadow", 1);
+    for (int i = 0; i < 8; ++i)
+    {
+        const float x = -2.6f + static_cast<float>(i % 4) * 1.75f;
+        const float z = 4.5f + static_cast<float>(i / 4) * 3.0f;
+        ExpectTopFaceColored({x, 0.0f, z}, fieldtest::FieldScene::ColorOf(pows[i]));
+    }
+    // The doubler's gold and the bomb's dark ball, each around its top label.
+    const glm::vec3 doubler = At(fieldtest::FieldScene::World({1.5f + 0.36f, FieldLayout::CubeHalfSize, 11.0f + 0.36f}));
+    EXPECT_GT(doubler.r, 200.0f);
+    EXPECT_GT(doubler.r, doubler.b + 80.0f);
+    const glm::vec3 ball = At(fieldtest::FieldScene::World({0.36f, 0.3f, -0.2f}));
+    EXPECT_LT(ball.r + ball.g + ball.b, 3.0f * 90.0f);
 }
 
 TEST_F(FieldLookFrame, Effects)
