@@ -82,7 +82,7 @@ std::uint64_t ChooseSeed(const AppOptions& options)
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-void PrintSummary(const GameRun& run)
+void PrintSummary(GameRun& run)
 {
     std::printf("%s\n", run.Summary.Json(run.Frames, run.TheEngine.GetClock().GameTime).c_str());
     std::fflush(stdout);
