@@ -23,6 +23,8 @@ constexpr int BotTouchId = 7;
 // Where the drag begins: the middle of the screen, a fifth of the way up.
 constexpr float PressHeight = 0.2f;
 constexpr float RandomAimHalfWidth = 3.0f;
+// A person's aim is not exact: the drag ends up to this far (field units) off the target.
+constexpr float AimJitter = 0.7f;
 // Frames between seeing a cube ready and pressing, so the pop-out is visible in a window.
 constexpr int ThinkFrames = 6;
 constexpr int TapCooldownFrames = 30;
@@ -76,7 +78,11 @@ bool AutoPlayer::PlanAim(float& aimX)
             }
         }
     }
-    if (!bFound)
+    if (bFound)
+    {
+        aimX += Choices.Range(-AimJitter, AimJitter);
+    }
+    else
     {
         aimX = Choices.Range(-RandomAimHalfWidth, RandomAimHalfWidth);
     }
