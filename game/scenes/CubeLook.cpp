@@ -43,12 +43,15 @@ const Face Faces[] = {
     {"Right", {1.0f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}},
 };
 
-// Trails: a short white ribbon as wide as most of the cube, gone a quarter second after
-// the cube passed; it reads as speed without hiding the cubes behind it.
+// Trails: a short ribbon as wide as most of the cube, gone a quarter second after the
+// cube passed; it reads as speed without hiding the cubes behind it. It runs low, near
+// the bottom of the cube, so that it streaks over the floor instead of covering the
+// cube's own face, and it is sky blue, since white would vanish into the light floor.
 constexpr float TrailTime = 0.25f;
 constexpr float TrailStartWidth = 0.9f;
-const glm::vec4 TrailStartColor{1.0f, 1.0f, 1.0f, 0.45f};
-const glm::vec4 TrailEndColor{1.0f, 1.0f, 1.0f, 0.0f};
+const glm::vec3 TrailPosition{0.0f, -0.4f, 0.0f};
+const glm::vec4 TrailStartColor{0.45f, 0.65f, 1.0f, 0.6f};
+const glm::vec4 TrailEndColor{0.45f, 0.65f, 1.0f, 0.0f};
 
 // The bomb: a ball (a box rounded all the way), near black with a blue cast so that the
 // light still shapes it; a white skull on top and on its sides, and a fuse leaning back
@@ -134,6 +137,7 @@ std::vector<const Face*> AllFaces()
 void AddTrail(Scene& scene, SceneObject& root)
 {
     SceneObject& trailObject = TemplateChild(scene, root, TrailName);
+    trailObject.GetTransform().SetLocalPosition(TrailPosition);
     TrailRenderer* trail = trailObject.AddComponent<TrailRenderer>();
     trail->Time = TrailTime;
     trail->MinVertexDistance = 0.1f;

@@ -41,8 +41,8 @@ const glm::vec4 SlabFrontColor{0.46f, 0.51f, 0.64f, 1.0f};
 constexpr float FloorFriction = 0.6f;
 constexpr float FloorBounce = 0.0f;
 
-// The near edge: a warm strip along the floor's end, unlit so that it glows under any
-// light, as wide as a finger-width on screen.
+// The near edge: a thin warm strip along the floor's end, unlit so that it glows under
+// any light: past it a cube falls and the game ends.
 constexpr float EdgeLineWidth = 0.2f;
 constexpr float EdgeLineLift = 0.003f;
 const glm::vec4 EdgeLineColor{1.0f, 0.40f, 0.36f, 1.0f};
@@ -76,8 +76,8 @@ const glm::vec3 AmbientColor{0.40f, 0.42f, 0.48f};
 // The aim line: a soft band as wide as a cube showing where the cube will travel, and a
 // row of dashes down its middle; both fade out with distance.
 constexpr float AimDashFill = 0.35f; // share of each dash period that is drawn
-const glm::vec4 AimBandColor{1.0f, 1.0f, 1.0f, 0.0f};
 const glm::vec4 AimBandNearColor{0.24f, 0.30f, 0.50f, 0.22f};
+const glm::vec4 AimBandFarColor{0.24f, 0.30f, 0.50f, 0.0f};
 const glm::vec4 AimDashNearColor{0.24f, 0.30f, 0.50f, 0.75f};
 const glm::vec4 AimDashFarColor{0.24f, 0.30f, 0.50f, 0.05f};
 constexpr float AimBandNearWidth = 1.1f;
@@ -276,7 +276,7 @@ void BuildAimLine(Scene& scene, FieldParts& parts)
     band->StartWidth = AimBandNearWidth;
     band->EndWidth = AimBandFarWidth;
     band->StartColor = AimBandNearColor;
-    band->EndColor = glm::vec4(glm::vec3(AimBandNearColor), AimBandColor.a);
+    band->EndColor = AimBandFarColor;
 
     const float period = 1.0f / static_cast<float>(AimLineLook::DashCount);
     for (int i = 0; i < AimLineLook::DashCount; ++i)

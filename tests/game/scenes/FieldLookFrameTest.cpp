@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
@@ -246,4 +247,24 @@ TEST_F(FieldLookFrame, Effects)
     Draw("field-look-effects-a", 4);
     Draw("field-look-effects-b", 12);
     Draw("field-look-effects-c", 20);
+}
+
+TEST_F(FieldLookFrame, AFlyingCubeDrawsItsTrailOverTheFloor)
+{
+    SceneObject& cube = Field->PlaceCube({-1.0f, 0.0f, 1.0f}, 2);
+    cube.GetComponent<Rigidbody>()->SetKinematic(true);
+    cube.GetTransform().Find(CubeLook::TrailName)->GetSceneObject().SetActive(true);
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        cube.GetTransform().SetLocalPosition({-1.0f, 0.0f, 1.0f + 0.3f * static_cast<float>(frame)});
+        TheEngine.Step(1.0f / 60.0f);
+    }
+    Draw("field-look-trail");
+    EXPECT_EQ(Renderer.GetScene().GetStats().Trails, 1);
+    // A tenth of a second behind the cube the streak still shows against the floor (both
+    // spots are on the same floor tile).
+    const float low = FieldLayout::FloorTop + 0.1f;
+    const glm::vec3 onPath = At(fieldtest::FieldScene::World({-1.0f, low, 2.6f}));
+    const glm::vec3 beside = At(fieldtest::FieldScene::World({-1.7f, low, 2.6f}));
+    EXPECT_GT(glm::distance(onPath, beside), 40.0f);
 }
