@@ -104,6 +104,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene, CloneM
         clonedComponents.push_back(component);
     }
 
+    to.Children.reserve(from.Children.capacity());
     for (const Transform* child : from.Children)
     {
         SceneObject* childCopy = CloneTree(child->GetSceneObject(), scene, map, clonedComponents);

@@ -51,6 +51,9 @@ public:
     int GetChildCount() const { return static_cast<int>(Children.size()); }
     Transform* GetChild(int index) const { return Children.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& GetChildren() const { return Children; }
+    // Makes room for `count` children, for objects that take children on and off in play
+    // (an attachment hung under whichever object is in use); clones keep the room.
+    void ReserveChildren(int count) { Children.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     // The first direct child whose object has this name, or nullptr.
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;

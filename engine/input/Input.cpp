@@ -93,8 +93,10 @@ Touch* Input::FindLive(int id)
 void Input::Poll()
 {
     std::erase_if(Touches, [](const Touch& touch) { return IsLastFrame(touch.Phase); });
-    std::vector<glm::vec2> previous;
-    std::vector<bool> moved(Touches.size(), false);
+    std::vector<glm::vec2>& previous = Previous;
+    std::vector<char>& moved = Moved;
+    previous.clear();
+    moved.assign(Touches.size(), 0);
     for (Touch& touch : Touches)
     {
         previous.push_back(touch.Position);
@@ -102,17 +104,16 @@ void Input::Poll()
     }
 
     // Fingers whose frame is decided: their later events wait for the next poll.
-    std::vector<int> settled;
+    std::vector<int>& settled = Settled;
+    settled.clear();
     const auto isSettled = [&settled](int id)
     { return std::find(settled.begin(), settled.end(), id) != settled.end(); };
-    std::deque<PendingEvent> later;
-    while (!Pending.empty())
+    Later.clear();
+    for (const PendingEvent& event : Pending)
     {
-        const PendingEvent event = Pending.front();
-        Pending.pop_front();
         if (isSettled(event.Id))
         {
-            later.push_back(event);
+            Later.push_back(event);
             continue;
         }
         Touch* touch = FindLive(event.Id);
@@ -131,7 +132,7 @@ void Input::Poll()
             began.Phase = TouchPhase::Began;
             Touches.push_back(began);
             previous.push_back(event.Position);
-            moved.push_back(false);
+            moved.push_back(0);
             settled.push_back(event.Id);
             continue;
         }
@@ -168,7 +169,9 @@ void Input::Poll()
             settled.push_back(event.Id);
         }
     }
-    Pending = std::move(later);
+    // The events left for the next poll become the queue; both buffers keep their capacity.
+    Pending.swap(Later);
+    Later.clear();
 
     for (std::size_t i = 0; i < Touches.size(); ++i)
     {
@@ -181,9 +184,9 @@ void Input::Poll()
     }
     RebuildGameTouches();
 
-    // A processor may remove itself while running.
-    const std::vector<IInputProcessor*> processors = Processors;
-    for (IInputProcessor* processor : processors)
+    // A processor may remove itself while running: the list is walked on a copy.
+    Running.assign(Processors.begin(), Processors.end());
+    for (IInputProcessor* processor : Running)
     {
         if (std::find(Processors.begin(), Processors.end(), processor) != Processors.end())
         {

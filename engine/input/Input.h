@@ -25,7 +25,6 @@
 #include "engine/input/IInputProcessor.h"
 #include "engine/input/Touch.h"
 
-#include <deque>
 #include <vector>
 
 namespace tessel
@@ -98,9 +97,15 @@ private:
     void RebuildGameTouches();
 
     Engine* OwningEngine;
-    std::deque<PendingEvent> Pending;
+    std::vector<PendingEvent> Pending; // in arrival order
     std::vector<Touch> Touches;
     std::vector<Touch> GameTouches;
     std::vector<IInputProcessor*> Processors;
+    // Scratch of Poll, kept for their capacity so that a frame of touches allocates nothing.
+    std::vector<PendingEvent> Later;
+    std::vector<glm::vec2> Previous;
+    std::vector<char> Moved;
+    std::vector<int> Settled;
+    std::vector<IInputProcessor*> Running;
 };
 } // namespace tessel

@@ -20,6 +20,27 @@ namespace
 PhysicsWorld* CurrentWorld = nullptr;
 
 constexpr int InitialPairCapacity = 256;
+// Contact points the solver has room for per body in Bullet (resting on the floor and
+// pressed against neighbours on every side, a cube has about a dozen).
+constexpr int ReservedContactsPerBody = 16;
+
+// Bullet's solver sizes its work arrays to the contacts of each step exactly, so a step
+// with more contacts than any before reallocates them. This one keeps room reserved for
+// the bodies in the world, set as bodies join (during set-up, not in play).
+class PresizedSolver final : public btSequentialImpulseConstraintSolver
+{
+public:
+    void Reserve(int bodies)
+    {
+        const int contacts = bodies * ReservedContactsPerBody;
+        m_tmpSolverBodyPool.reserve(bodies + 1); // and the fixed body
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+        m_kinematicBodyUniqueIdToSolverBodyTable.reserve(bodies);
+    }
+};
 
 // Whether the collider, or its object or an ancestor, waits for a deferred destroy.
 bool IsGoingAway(const Collider& collider)
@@ -52,7 +73,8 @@ struct PhysicsWorld::BulletParts
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
+    PresizedSolver Solver;
+    int SolverReservedBodies = 0;
     btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
 };
 
@@ -87,6 +109,10 @@ PhysicsWorld::~PhysicsWorld()
     {
         RemoveBody(*Bodies.back());
     }
+    while (!ParkedBodies.empty())
+    {
+        Unpark(*ParkedBodies.back());
+    }
     while (!StaticColliders.empty())
     {
         SetStatic(*StaticColliders.back(), false);
@@ -115,11 +141,13 @@ void PhysicsWorld::Reconcile(SceneObject& object)
 {
     // Decided from the components' flags rather than from which enable callbacks have run, so
     // that an object coming back enters the world once, with its shape, whatever the order of
-    // its components' OnEnable calls; a component inside its OnDisable counts as gone.
-    const auto counts = [](const Component& component, bool bLeaving) {
-        return component.IsAlive() && component.IsEnabled() && !bLeaving;
-    };
+    // its components' OnEnable calls. A component inside its OnDisable counts as gone, unless
+    // only its object is going inactive: then the body keeps its shape and is parked, so that
+    // a pooled copy comes back without being rebuilt in Bullet.
     const bool bObjectActive = object.IsActiveInHierarchy();
+    const auto counts = [bObjectActive](const Component& component, bool bLeaving) {
+        return component.IsAlive() && component.IsEnabled() && !(bLeaving && bObjectActive);
+    };
     Rigidbody* shapedBody = nullptr; // gets the shape, in the world or not
     Collider* shapeCollider = nullptr;
     const int count = object.GetComponentCount();
@@ -184,18 +212,70 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 void PhysicsWorld::RemoveBody(Rigidbody& body)
 {
     assert(body.World == this);
-    BulletRemove(body);
+    Park(body);
     std::erase(Bodies, &body);
     body.World = nullptr;
     body.ClearMotion();
 }
 
+void PhysicsWorld::Park(Rigidbody& body)
+{
+    btRigidBody& bt = body.GetBulletBody();
+    btBroadphaseProxy* proxy = bt.getBroadphaseHandle();
+    assert(proxy && body.ParkedIn == nullptr);
+    // No filter group matches an empty one, so the broadphase pairs it with nothing; the
+    // pairs it has end now, with their manifolds (given back to the dispatcher's pools).
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    DynamicsWorld->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        proxy, DynamicsWorld->getDispatcher());
+    bt.forceActivationState(DISABLE_SIMULATION);
+    body.ParkedIn = this;
+    ParkedBodies.push_back(&body);
+}
+
+void PhysicsWorld::Unpark(Rigidbody& body)
+{
+    assert(body.ParkedIn == this);
+    std::erase(ParkedBodies, &body);
+    body.ParkedIn = nullptr;
+    btRigidBody& bt = body.GetBulletBody();
+    DynamicsWorld->removeRigidBody(&bt);
+    // A plain body again: free to be simulated when it next enters a world.
+    bt.forceActivationState(ACTIVE_TAG);
+}
+
 void PhysicsWorld::BulletAdd(Rigidbody& body)
 {
     btRigidBody& bt = body.GetBulletBody();
-    // Kinematic and dynamic bodies share one filter group, so switching needs no re-insertion;
-    // kinematic bodies therefore also report contacts with static colliders.
-    DynamicsWorld->addRigidBody(&bt, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (body.ParkedIn == this)
+    {
+        // Back from the park: the same broadphase entry, open to every group again. Its
+        // bounds are re-entered as a teleport so that the broadphase looks for overlaps at
+        // once (a box that did not move would otherwise not be searched).
+        std::erase(ParkedBodies, &body);
+        body.ParkedIn = nullptr;
+        btBroadphaseProxy* proxy = bt.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+        proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        bt.forceActivationState(ACTIVE_TAG);
+        bt.setDeactivationTime(0.0f);
+        DynamicsWorld->updateSingleAabb(&bt);
+        Parts->Broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, DynamicsWorld->getDispatcher());
+    }
+    else
+    {
+        // Kinematic and dynamic bodies share one filter group, so switching needs no
+        // re-insertion; kinematic bodies therefore also report contacts with static colliders.
+        DynamicsWorld->addRigidBody(&bt, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        const int bodies = static_cast<int>(Bodies.size() + ParkedBodies.size());
+        if (bodies > Parts->SolverReservedBodies)
+        {
+            // In steps of a quarter more, so that a pool filling up reserves a few times only.
+            Parts->SolverReservedBodies = std::max(bodies, Parts->SolverReservedBodies * 5 / 4 + 8);
+            Parts->Solver.Reserve(Parts->SolverReservedBodies);
+        }
+    }
     body.ApplyMass();
     body.ApplyGravity();
     if (!body.IsKinematic())
@@ -206,7 +286,11 @@ void PhysicsWorld::BulletAdd(Rigidbody& body)
     bt.setUserIndex(static_cast<int>(body.WorldEntry));
 }
 
-void PhysicsWorld::BulletRemove(Rigidbody& body) { DynamicsWorld->removeRigidBody(&body.GetBulletBody()); }
+void PhysicsWorld::BulletRemove(Rigidbody& body)
+{
+    assert(body.ParkedIn == nullptr);
+    DynamicsWorld->removeRigidBody(&body.GetBulletBody());
+}
 
 void PhysicsWorld::SetStatic(Collider& collider, bool bInWorld)
 {

@@ -10,6 +10,12 @@
 // re-parent or change objects: nothing is called on a collider, object or component that
 // is gone, queued for destruction, disabled or inactive by then.
 // Contact tracking reuses its arrays: a steady state allocates nothing per step.
+// A body that leaves the world (disabled, or its object deactivated, as pooled copies are
+// between uses) is parked rather than taken out of Bullet: it keeps its broadphase entry
+// but collides with nothing, is not simulated and has no contact pairs. Coming back costs
+// no allocation either, so pools can hand bodies out and take them back during play. A
+// body is really taken out of Bullet only when it is destroyed, changes its shape, or the
+// world goes away.
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 
@@ -41,6 +47,7 @@ public:
 
     void StepPhysics(float seconds) override;
 
+    // Bodies in the world (parked ones not counted).
     int BodyCount() const { return static_cast<int>(Bodies.size()); }
     int StaticColliderCount() const { return static_cast<int>(StaticColliders.size()); }
     std::int64_t StepCount() const { return Steps; }
@@ -72,6 +79,10 @@ private:
     // Takes a body in the world out of Bullet and puts it back (its contact pairs end).
     void BulletRemove(Rigidbody& body);
     void BulletAdd(Rigidbody& body);
+    // Leaves a body that goes out of the world in Bullet, inert (see the header comment).
+    void Park(Rigidbody& body);
+    // Takes a parked body out of Bullet for good.
+    void Unpark(Rigidbody& body);
     void SetStatic(Collider& collider, bool bInWorld);
     void PlaceStatic(Collider& collider);
     void PushPlacements();
@@ -86,6 +97,7 @@ private:
     std::unique_ptr<BulletParts> Parts;
     btDiscreteDynamicsWorld* DynamicsWorld = nullptr;
     std::vector<Rigidbody*> Bodies;          // enabled bodies, in the world
+    std::vector<Rigidbody*> ParkedBodies;    // out of the world, still in Bullet
     std::vector<Collider*> StaticColliders;  // colliders of objects without a body
     std::vector<Pair> CurrentPairs;
     std::vector<Pair> PreviousPairs;

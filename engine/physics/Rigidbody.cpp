@@ -75,6 +75,10 @@ Rigidbody::~Rigidbody()
     {
         World->RemoveBody(*this);
     }
+    if (ParkedIn)
+    {
+        ParkedIn->Unpark(*this);
+    }
     if (ShapeCollider)
     {
         ShapeCollider->ShapeUser = nullptr;
@@ -264,14 +268,28 @@ void Rigidbody::OnDisable()
     ClearMotion();
 }
 
+void Rigidbody::OnDestroy()
+{
+    if (ParkedIn)
+    {
+        ParkedIn->Unpark(*this);
+    }
+}
+
 void Rigidbody::ApplyMass()
 {
     int flags = Body->getCollisionFlags();
+    // A parked body stays out of the simulation whatever it is switched to (pooled copies
+    // are made kinematic after they have gone back); it gets its state when it returns.
+    const bool bParked = ParkedIn != nullptr;
     if (bKinematic)
     {
         Body->setMassProps(0.0f, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        Body->forceActivationState(DISABLE_DEACTIVATION);
+        if (!bParked)
+        {
+            Body->forceActivationState(DISABLE_DEACTIVATION);
+        }
     }
     else
     {
@@ -283,7 +301,7 @@ void Rigidbody::ApplyMass()
         }
         Body->setMassProps(Mass, inertia);
         flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (Body->getActivationState() == DISABLE_DEACTIVATION)
+        if (!bParked && Body->getActivationState() == DISABLE_DEACTIVATION)
         {
             Body->forceActivationState(ACTIVE_TAG);
         }
@@ -364,6 +382,10 @@ void Rigidbody::UseShapeOf(Collider* collider)
     if (world)
     {
         world->BulletRemove(*this);
+    }
+    if (ParkedIn)
+    {
+        ParkedIn->Unpark(*this);
     }
     Body->setCollisionShape(shape);
     ApplyMass();

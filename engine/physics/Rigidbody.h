@@ -90,6 +90,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A parked body (see PhysicsWorld.h) leaves Bullet as soon as it is destroyed.
+    void OnDestroy() override;
 
     // Engine side (used by the physics world).
     btRigidBody& GetBulletBody() const { return *Body; }
@@ -113,6 +115,7 @@ private:
 
     std::unique_ptr<btRigidBody> Body;
     PhysicsWorld* World = nullptr;
+    PhysicsWorld* ParkedIn = nullptr; // out of the world but still in its Bullet world
     Collider* ShapeCollider = nullptr;
     float Mass = 1.0f;
     float Drag = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 #include <new>
@@ -16,10 +17,20 @@ namespace
 {
 constexpr std::size_t FrameGranule = 64;
 constexpr std::size_t PooledFrameLimit = 4096;
+constexpr std::size_t FirstBatch = 16;
+
+// The frames of one size: those made so far, and the ones free now. When none is free,
+// the class makes as many more as it has (at least FirstBatch), so a new high of routines
+// alive at once reaches the heap in doubling steps only, and the list never grows on a free.
+struct FrameClass
+{
+    std::vector<void*> Free;
+    std::size_t Made = 0;
+};
 
 struct FramePools
 {
-    std::vector<void*> FreeLists[PooledFrameLimit / FrameGranule];
+    FrameClass Classes[PooledFrameLimit / FrameGranule];
 };
 
 FramePools& Pools()
@@ -39,14 +50,20 @@ void* AllocateRoutineFrame(std::size_t size)
     {
         return ::operator new(size);
     }
-    std::vector<void*>& list = Pools().FreeLists[ClassOf(size)];
-    if (!list.empty())
+    FrameClass& frames = Pools().Classes[ClassOf(size)];
+    if (frames.Free.empty())
     {
-        void* frame = list.back();
-        list.pop_back();
-        return frame;
+        const std::size_t batch = std::max(FirstBatch, frames.Made);
+        frames.Free.reserve(frames.Made + batch);
+        for (std::size_t i = 0; i < batch; ++i)
+        {
+            frames.Free.push_back(::operator new((ClassOf(size) + 1) * FrameGranule));
+        }
+        frames.Made += batch;
     }
-    return ::operator new((ClassOf(size) + 1) * FrameGranule);
+    void* frame = frames.Free.back();
+    frames.Free.pop_back();
+    return frame;
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size)
@@ -56,7 +73,7 @@ void FreeRoutineFrame(void* frame, std::size_t size)
         ::operator delete(frame);
         return;
     }
-    Pools().FreeLists[ClassOf(size)].push_back(frame);
+    Pools().Classes[ClassOf(size)].Free.push_back(frame);
 }
 } // namespace detail
 

@@ -53,17 +53,26 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
     {
         return {};
     }
-    std::uint32_t index;
-    if (!FreeSlots.empty())
+    if (FreeSlots.empty())
     {
-        index = FreeSlots.back();
-        FreeSlots.pop_back();
+        // More routines at once than ever before: room for as many again (at least 16), so
+        // that play reaches the heap here in doubling steps only. Lowest slots go first.
+        const std::size_t have = Records.size();
+        const std::size_t total = have + std::max<std::size_t>(16, have);
+        Records.reserve(total);
+        FreeSlots.reserve(total);
+        Active.reserve(total);
+        for (std::size_t slot = have; slot < total; ++slot)
+        {
+            Records.push_back(std::make_unique<RoutineRecord>());
+        }
+        for (std::size_t slot = total; slot-- > have;)
+        {
+            FreeSlots.push_back(static_cast<std::uint32_t>(slot));
+        }
     }
-    else
-    {
-        index = static_cast<std::uint32_t>(Records.size());
-        Records.push_back(std::make_unique<RoutineRecord>());
-    }
+    const std::uint32_t index = FreeSlots.back();
+    FreeSlots.pop_back();
     RoutineRecord& record = At(index);
     record.Root = root;
     record.Leaf = root;

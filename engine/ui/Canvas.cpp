@@ -85,8 +85,20 @@ void Canvas::GetRootCanvasesInDrawOrder(std::vector<Canvas*>& out)
             out.push_back(canvas.Get());
         }
     }
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const Canvas* a, const Canvas* b) {
+    // An insertion sort: a handful of canvases, and std::stable_sort asks the heap for a
+    // buffer on every call (this runs for every drawn frame and every raycast).
+    const auto before = [](const Canvas* a, const Canvas* b) {
         return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->EnableSerial < b->EnableSerial;
-    });
+    };
+    for (std::size_t i = first + 1; i < out.size(); ++i)
+    {
+        Canvas* canvas = out[i];
+        std::size_t j = i;
+        for (; j > first && before(canvas, out[j - 1]); --j)
+        {
+            out[j] = out[j - 1];
+        }
+        out[j] = canvas;
+    }
 }
 } // namespace tessel

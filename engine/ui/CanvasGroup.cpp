@@ -3,23 +3,23 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace tessel
 {
 namespace
 {
+// Read in place (no list of the groups): asked for every raycast and drawn element.
 template <class Visit>
 void ForEachEnabledGroup(const SceneObject& object, Visit visit)
 {
-    std::vector<CanvasGroup*> groups;
     for (const Transform* transform = &object.GetTransform(); transform; transform = transform->GetParent())
     {
-        groups.clear();
-        transform->GetSceneObject().GetComponents<CanvasGroup>(groups);
-        for (const CanvasGroup* group : groups)
+        const SceneObject& holder = transform->GetSceneObject();
+        for (int i = 0; i < holder.GetComponentCount(); ++i)
         {
-            if (group->IsEnabled())
+            const Component& component = holder.GetComponentAt(i);
+            const auto* group = component.IsAlive() ? dynamic_cast<const CanvasGroup*>(&component) : nullptr;
+            if (group && group->IsEnabled())
             {
                 visit(*group);
             }

@@ -12,12 +12,20 @@ namespace tessel
 {
 namespace
 {
+// Raycasts run for every touch of every frame: the walks below read the components in
+// place rather than collecting them into lists, so that they allocate nothing.
 bool SubtreeBlocksRaycasts(const SceneObject& object)
 {
-    std::vector<CanvasGroup*> groups;
-    object.GetComponents<CanvasGroup>(groups);
-    return std::none_of(groups.begin(), groups.end(),
-                        [](const CanvasGroup* group) { return group->IsEnabled() && !group->bBlocksRaycasts; });
+    for (int i = 0; i < object.GetComponentCount(); ++i)
+    {
+        const Component& component = object.GetComponentAt(i);
+        const auto* group = component.IsAlive() ? dynamic_cast<const CanvasGroup*>(&component) : nullptr;
+        if (group && group->IsEnabled() && !group->bBlocksRaycasts)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Appends the hits of `object`'s subtree in draw order (bottom first).
@@ -27,12 +35,12 @@ void CollectHits(const SceneObject& object, glm::vec2 canvasPoint, std::vector<G
     {
         return;
     }
-    std::vector<Graphic*> graphics;
-    object.GetComponents<Graphic>(graphics);
-    for (Graphic* graphic : graphics)
+    for (int i = 0; i < object.GetComponentCount(); ++i)
     {
-        const RectTransform* rect = graphic->GetRectTransform();
-        if (graphic->IsActiveAndEnabled() && graphic->bRaycastTarget && rect &&
+        Component& component = object.GetComponentAt(i);
+        auto* graphic = component.IsAlive() ? dynamic_cast<Graphic*>(&component) : nullptr;
+        const RectTransform* rect = graphic ? graphic->GetRectTransform() : nullptr;
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->bRaycastTarget && rect &&
             rect->GetCanvasRect().Contains(canvasPoint))
         {
             hits.push_back(graphic);
@@ -47,24 +55,28 @@ void CollectHits(const SceneObject& object, glm::vec2 canvasPoint, std::vector<G
 
 void UiRaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& out)
 {
-    std::vector<Canvas*> canvases;
+    // Scratch kept for its capacity (raycasts run on the main thread and never nest).
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
     Canvas::GetRootCanvasesInDrawOrder(canvases);
-    std::vector<Graphic*> hits;
+    const std::size_t first = out.size();
     for (const Canvas* canvas : canvases)
     {
         const SceneObject& object = canvas->GetSceneObject();
         // Groups above the canvas count too; its own subtree is pruned as it is walked.
         if (CanvasGroup::BlocksRaycasts(object))
         {
-            CollectHits(object, canvas->ScreenToCanvas(screenPoint), hits);
+            CollectHits(object, canvas->ScreenToCanvas(screenPoint), out);
         }
     }
-    out.insert(out.end(), hits.rbegin(), hits.rend());
+    // Collected bottom first; the caller gets the top-most first.
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 Graphic* UiRaycast(glm::vec2 screenPoint)
 {
-    std::vector<Graphic*> hits;
+    static std::vector<Graphic*> hits;
+    hits.clear();
     UiRaycastAll(screenPoint, hits);
     return hits.empty() ? nullptr : hits.front();
 }

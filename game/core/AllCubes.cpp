@@ -18,9 +18,34 @@ constexpr float LaunchLineZ = 1.0f;
 constexpr float FallenOutY = -20.0f;
 constexpr float SavedFieldMinY = -1.0f;
 constexpr float RestoredScale = 1.2f;
+// Room made up front for the powers and for the cubes of each power, so that listing a
+// cube during play (a merge, a launch, the first cube of a new power) does not allocate;
+// the lists still grow past it.
+constexpr std::size_t RoomForPowers = 24;
+constexpr std::size_t RoomPerPower = 128;
 } // namespace
 
-void AllCubes::Awake() { Cubes.clear(); }
+void AllCubes::Awake()
+{
+    Cubes.clear();
+    Cubes.reserve(RoomForPowers);
+    SpareLists.reserve(RoomForPowers);
+    while (SpareLists.size() < RoomForPowers)
+    {
+        SpareLists.emplace_back().reserve(RoomPerPower);
+    }
+    Falling.reserve(RoomPerPower);
+}
+
+void AllCubes::RecycleLists(std::vector<PowList>& lists)
+{
+    for (PowList& list : lists)
+    {
+        list.Transforms.clear();
+        SpareLists.push_back(std::move(list.Transforms));
+    }
+    lists.clear();
+}
 
 AllCubes::PowList* AllCubes::Find(std::int32_t pow)
 {
@@ -39,8 +64,15 @@ void AllCubes::Add(std::int32_t pow, Transform& T)
     PowList* list = Find(pow);
     if (!list)
     {
+        Cubes.reserve(RoomForPowers);
         list = &Cubes.emplace_back();
         list->Pow = pow;
+        if (!SpareLists.empty())
+        {
+            list->Transforms = std::move(SpareLists.back());
+            SpareLists.pop_back();
+        }
+        list->Transforms.reserve(RoomPerPower);
     }
     list->Transforms.emplace_back(&T);
 }
@@ -120,7 +152,7 @@ void AllCubes::DestroyAll()
     // Walks a moved-out copy: returning a cube must not edit the lists being walked.
     std::vector<PowList> listed = std::move(Cubes);
     Cubes = {};
-    for (PowList& list : listed)
+    for (const PowList& list : listed)
     {
         for (const Handle<Transform>& entry : list.Transforms)
         {
@@ -140,6 +172,7 @@ void AllCubes::DestroyAll()
             }
         }
     }
+    RecycleLists(listed);
 }
 
 std::vector<CubeSaveInfo> AllCubes::SaveCubes() const
@@ -175,7 +208,7 @@ std::vector<CubeSaveInfo> AllCubes::SaveCubes() const
 
 void AllCubes::SetCubesOnLoad(const AllSaveInfo& saveInfo)
 {
-    Cubes = {};
+    RecycleLists(Cubes);
     if (!saveInfo.CubeSaveInfos)
     {
         return;

@@ -51,6 +51,10 @@ public:
 
 private:
     PowList* Find(std::int32_t pow);
+    // Empties `lists` into SpareLists, keeping their capacity.
+    void RecycleLists(std::vector<PowList>& lists);
     std::vector<tessel::Transform*> Falling; // scratch of GetClosest, kept for its capacity
+    // Lists with room made up front, taken by the first cube of a new power.
+    std::vector<std::vector<tessel::Handle<tessel::Transform>>> SpareLists;
 };
 } // namespace tessel::game

@@ -344,7 +344,10 @@ void GameMode::FreezeGame(bool bFreeze)
     LastFreezeTime = Time::GetTime();
     Time::SetTimeScale(1.0f);
     const CObject* loaded = LoadedCObject.Get();
-    if (!loaded || (!loaded->bIsLoaded && loaded->GetTransform().GetLocalPosition().z > RestoreNextCubeZ))
+    // A launched object short of RestoreNextCubeZ (stopped by a crowded field) whose next
+    // cube was cancelled by SetMaxNumber would otherwise leave play without a cube.
+    if (!loaded || (!loaded->bIsLoaded && (loaded->GetTransform().GetLocalPosition().z > RestoreNextCubeZ ||
+                                           !ChangeCubeRoutine.IsRunning())))
     {
         StartChangeCube();
     }

@@ -71,6 +71,9 @@ void AddPool(TheObjectPool& pool, const char* tag, SceneObject& prefab, int size
 
 void GiveLaunchableParts(CObject& object, SceneObject& prefab)
 {
+    // The aim line hangs under whichever copy waits at the launch spot: room for it in
+    // every copy's child list, so that loading a copy for the first time allocates nothing.
+    prefab.GetTransform().ReserveChildren(prefab.GetTransform().GetChildCount() + 1);
     object.RB = prefab.GetComponent<Rigidbody>();
     if (!prefab.GetComponent<PoolObject>())
     {

@@ -6,7 +6,9 @@
 #include "game/core/GameMode.h"
 #include "game/session/GameInst.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace tessel::game
 {
@@ -28,6 +30,18 @@ void SetText(const Handle<TextLabel>& label, std::string text)
         target->Text = std::move(text);
     }
 }
+
+// Writes `prefix` and the decimal `value` into the label's own string: scores change on
+// every merge, and the string keeps its capacity, so that this allocates nothing once
+// the label has held a text this long.
+void SetNumberText(TextLabel& label, std::string_view prefix, int value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    constexpr std::size_t RoomForScores = 32;
+    label.Text.reserve(RoomForScores);
+    label.Text.assign(prefix).append(digits, result.ptr);
+}
 } // namespace
 
 void GameUI::InitAll(const AllSaveInfo& info)
@@ -40,7 +54,7 @@ void GameUI::SetScore(int score, int bestScore)
 {
     if (TextLabel* label = CurrentScore.Get())
     {
-        label->Text = "SCORE: " + std::to_string(score);
+        SetNumberText(*label, "SCORE: ", score);
         // Merges come in quick series: each punch starts again from the rest scale, never
         // from wherever the previous one had swung to.
         Transform& transform = label->GetTransform();
@@ -48,7 +62,10 @@ void GameUI::SetScore(int score, int bestScore)
         transform.SetLocalScale(glm::vec3(1.0f));
         Tweens::PunchScale(transform, glm::vec3(ScorePunch), ScorePunchSeconds, 1, 1.0f);
     }
-    SetText(BestScore, "BEST SCORE: " + std::to_string(bestScore));
+    if (TextLabel* best = BestScore.Get())
+    {
+        SetNumberText(*best, "BEST SCORE: ", bestScore);
+    }
 }
 
 void GameUI::Restart() { SetText(CurrentScore, "SCORE: 0"); }

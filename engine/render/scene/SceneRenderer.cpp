@@ -47,7 +47,26 @@ DrawCommand TransparentCommand(GpuHandle shader, GpuHandle mesh, BlendMode blend
 }
 } // namespace
 
-SceneRenderer::SceneRenderer() : UnitQuad(Mesh::Create(MeshBuilder::Quad())) {}
+SceneRenderer::SceneRenderer() : UnitQuad(Mesh::Create(MeshBuilder::Quad()))
+{
+    // The per-frame lists start with room for a busy scene (a full field of pooled cubes,
+    // every pooled effect at once), so that objects coming out of a pool in numbers never
+    // seen before do not make a frame allocate; past these they still grow.
+    constexpr std::size_t Objects = 1024;
+    constexpr std::size_t Particles = 2048;
+    Renderers.reserve(Objects);
+    Items.reserve(Objects);
+    Batches.reserve(64);
+    InstanceData.reserve(Objects * MeshInstanceFloats);
+    BlobData.reserve(Objects * BlobInstanceVec4s * 4);
+    ParticleData.reserve(Particles * ParticleInstanceVec4s * 4);
+    Lights.reserve(8);
+    Lines.reserve(64);
+    Trails.reserve(128);
+    TrailSlots.reserve(16);
+    Systems.reserve(128);
+    Backgrounds.reserve(8);
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -339,15 +358,24 @@ void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProj
             }
         }
     }
+    std::size_t slot = 0;
     for (TrailRenderer* trail : Trails)
     {
         if (trail->IsActiveAndEnabled())
         {
-            const GpuHandle mesh = Meshes.Get(device, trail->BuildMesh(cameraPosition));
+            if (slot == TrailSlots.size())
+            {
+                TrailSlots.push_back(std::make_shared<Mesh>(MeshData{}, true));
+            }
+            Mesh& strip = *TrailSlots[slot];
+            trail->BuildInto(strip.EditData(), cameraPosition);
+            strip.MarkChanged();
+            const GpuHandle mesh = Meshes.Get(device, TrailSlots[slot]);
             if (mesh != 0)
             {
                 device.Draw(TransparentCommand(Programs.Ribbon, mesh, BlendMode::Alpha, viewProjection));
                 ++Stats.Trails;
+                ++slot; // an empty ribbon leaves its slot to the next trail
             }
         }
     }

@@ -127,6 +127,9 @@ private:
     std::vector<Light*> Lights;
     std::vector<LineRenderer*> Lines;
     std::vector<TrailRenderer*> Trails;
+    // The meshes trails are drawn through: the i-th trail drawn in a frame uses slot i, so
+    // there are only as many as trails were ever drawn at once.
+    std::vector<std::shared_ptr<Mesh>> TrailSlots;
     std::vector<ParticleSystem*> Systems;
     std::vector<BackgroundPlane*> Backgrounds;
 };

@@ -55,6 +55,13 @@ void TrailRenderer::LateUpdate()
 
 const std::shared_ptr<Mesh>& TrailRenderer::BuildMesh(const glm::vec3& cameraPosition)
 {
+    BuildInto(StripMesh->EditData(), cameraPosition);
+    StripMesh->MarkChanged();
+    return StripMesh;
+}
+
+void TrailRenderer::BuildInto(MeshData& out, const glm::vec3& cameraPosition)
+{
     const double now = tessel::Time::GetTimeAsDouble();
     const float life = std::max(Time, 1e-4f);
     Scratch.clear();
@@ -76,8 +83,6 @@ const std::shared_ptr<Mesh>& TrailRenderer::BuildMesh(const glm::vec3& cameraPos
     {
         add(it->Position, static_cast<float>(now - it->BirthTime));
     }
-    Ribbon::Build(StripMesh->EditData(), Scratch, cameraPosition, true);
-    StripMesh->MarkChanged();
-    return StripMesh;
+    Ribbon::Build(out, Scratch, cameraPosition, true);
 }
 } // namespace tessel

@@ -43,6 +43,10 @@ public:
     // Rewrites the ribbon for a camera at `cameraPosition` and returns its mesh (empty
     // when there is nothing to draw).
     const std::shared_ptr<Mesh>& BuildMesh(const glm::vec3& cameraPosition);
+    // Writes the same ribbon into `out` (reusing its capacity) and leaves the own mesh
+    // alone: the scene renderer draws trails through a few meshes of its own, so that
+    // pooled objects with trails do not each need a buffer on the device.
+    void BuildInto(MeshData& out, const glm::vec3& cameraPosition);
 
 private:
     struct TrailPoint

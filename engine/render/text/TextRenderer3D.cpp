@@ -12,6 +12,9 @@ namespace tessel
 {
 namespace
 {
+// Glyph room every label gets at its first layout (numbers on cubes stay below it).
+constexpr std::size_t MinQuadCapacity = 8;
+
 constexpr const char* VertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -91,6 +94,9 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
         return;
     }
     label.Quads.clear();
+    // Room for a short text up front: a pooled label that shows a longer number than
+    // before then still lays out without allocating.
+    label.Quads.reserve(std::max<std::size_t>(label.Text.size(), MinQuadCapacity));
     if (font)
     {
         TextLayoutOptions options;

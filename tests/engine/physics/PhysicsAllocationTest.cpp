@@ -107,6 +107,54 @@ TEST_F(PhysicsAllocation, SteadyStepsOfSixtyBoxesAllocateNothing)
     EXPECT_GT(boxBegins() - beginsBefore, 10);             // and keep meeting each other
 }
 
+TEST_F(PhysicsAllocation, BodiesOfPooledObjectsComeAndGoWithoutAllocating)
+{
+    // As a pool does: objects deactivated when they are given back, re-placed and activated
+    // when handed out again, landing among the others.
+    SceneObject& floor = MakeFloor();
+    ContactCounter& floorContacts = *floor.AddComponent<ContactCounter>();
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 24; ++i)
+    {
+        Rigidbody& box = MakeBox("Box", glm::vec3(static_cast<float>(i % 6) * 1.5f - 4.0f, 0.5f,
+                                                  static_cast<float>(i / 6) * 1.5f - 2.0f));
+        boxes.push_back(&box.GetSceneObject());
+    }
+    const auto round = [&](int r) {
+        for (int k = 0; k < 3; ++k)
+        {
+            SceneObject& box = *boxes[static_cast<std::size_t>((r * 5 + k * 7) % 24)];
+            if (box.IsActiveSelf())
+            {
+                box.SetActive(false);
+            }
+            else
+            {
+                box.GetTransform().SetPosition(glm::vec3(static_cast<float>((r + k) % 6) * 1.5f - 4.0f, 2.0f,
+                                                         static_cast<float>(k) * 1.5f - 2.0f));
+                box.SetActive(true);
+            }
+        }
+        Steps(3);
+    };
+    for (int r = 0; r < 100; ++r)
+    {
+        round(r);
+    }
+    const long beginsBefore = floorContacts.Begins;
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int r = 100; r < 300; ++r)
+        {
+            round(r);
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(floorContacts.Begins - beginsBefore, 100); // the returning boxes land on the floor
+}
+
 TEST_F(PhysicsAllocation, CounterSeesBulletAllocations)
 {
     {

@@ -1,0 +1,83 @@
+// A body whose object goes inactive stays in Bullet, parked: it touches nothing and is not
+// simulated; coming back it finds what now lies against it, even on the very spot it left.
+#include "PhysicsFixture.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace
+{
+using namespace tessel;
+using tessel::testing::ContactKind;
+using tessel::testing::PhysicsFixture;
+
+class ParkedBody : public PhysicsFixture
+{
+protected:
+    int BulletObjects() { return World.GetBulletWorld().getNumCollisionObjects(); }
+};
+
+TEST_F(ParkedBody, TouchesNothingWhileAwayAndFindsItsNeighboursOnReturn)
+{
+    MakeFloor();
+    Rigidbody& parked = MakeBox("Parked", glm::vec3(0.0f, 0.5f, 0.0f));
+    Record(parked.GetSceneObject());
+    Steps(20);
+    const int objects = BulletObjects();
+    const glm::vec3 spot = parked.GetTransform().GetPosition();
+    parked.GetSceneObject().SetActive(false);
+    EXPECT_EQ(World.BodyCount(), 0);
+    EXPECT_EQ(BulletObjects(), objects) << "kept in Bullet";
+
+    // A box dropped through the parked one's place lands on the floor.
+    Rigidbody& dropped = MakeBox("Dropped", glm::vec3(0.0f, 3.0f, 0.0f));
+    Record(dropped.GetSceneObject());
+    Steps(120);
+    EXPECT_NEAR(dropped.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    EXPECT_EQ(CountEvents(ContactKind::Begin, "Dropped", "Parked"), 0);
+    EXPECT_EQ(parked.GetTransform().GetPosition(), spot) << "not simulated";
+
+    // Moved beside the parked box's spot, then the parked box comes back where it was: its
+    // bounds did not change, and still the pair is found.
+    dropped.GetTransform().SetPosition(glm::vec3(0.99f, 0.5f, 0.0f));
+    Steps(10);
+    parked.GetSceneObject().SetActive(true);
+    Steps(2);
+    EXPECT_GE(CountEvents(ContactKind::Begin, "Parked", "Dropped"), 1);
+    EXPECT_GE(CountEvents(ContactKind::Begin, "Parked", "Floor"), 1) << "its floor contact begins again";
+}
+
+TEST_F(ParkedBody, LeavesBulletWhenDestroyedOrReshaped)
+{
+    Rigidbody& body = MakeBox("Box", glm::vec3(0.0f, 2.0f, 0.0f));
+    const int objects = BulletObjects();
+    body.GetSceneObject().SetActive(false);
+    ASSERT_EQ(BulletObjects(), objects);
+    // A new shape needs a new broadphase entry: the parked one is given up.
+    body.GetSceneObject().GetComponent<BoxCollider>()->SetEnabled(false);
+    body.GetSceneObject().SetActive(true);
+    EXPECT_EQ(World.BodyCount(), 1);
+    EXPECT_EQ(BulletObjects(), objects);
+    body.GetSceneObject().SetActive(false);
+    Game.DestroyImmediate(body.GetSceneObject());
+    EXPECT_EQ(BulletObjects(), objects - 1);
+}
+
+TEST_F(ParkedBody, KeepsItsSettingsAndStartsStillFromItsTransform)
+{
+    MakeFloor();
+    Rigidbody& body = MakeBox("Box", glm::vec3(0.0f, 4.0f, 0.0f));
+    Steps(10);
+    body.GetSceneObject().SetActive(false);
+    // Changed while away, as a pool does to a copy it takes back.
+    body.SetKinematic(true);
+    body.SetKinematic(false);
+    body.GetTransform().SetPosition(glm::vec3(2.0f, 3.0f, 0.0f));
+    Steps(30);
+    EXPECT_EQ(body.GetTransform().GetPosition(), glm::vec3(2.0f, 3.0f, 0.0f));
+    body.GetSceneObject().SetActive(true);
+    EXPECT_EQ(body.GetVelocity(), glm::vec3(0.0f));
+    Steps(150);
+    EXPECT_NEAR(body.GetTransform().GetPosition().y, 0.5f, 0.02f) << "simulated again: falls and lands";
+    EXPECT_NEAR(body.GetTransform().GetPosition().x, 2.0f, 0.01f);
+}
+} // namespace

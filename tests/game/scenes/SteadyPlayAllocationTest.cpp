@@ -1,0 +1,400 @@
+// Steady play of the real game scene stays off the heap. The run is assembled as the
+// application assembles it (engine, physics world, input, pointer events, the frame
+// renderer drawing through the null device), the first scene opens "MyMain", the field is
+// filled to 60 cubes from the pool, and a bot plays through injected touches: it aims each
+// waiting cube at the nearest cube of its power, so launches, contacts, merges, hops, the
+// next-cube routine, merge effects, trails and relabelled cubes all happen. After a warm-up
+// of the same play, 600 frames allocate nothing: neither through the global operators
+// (counted by the test program) nor through Bullet's own allocator hook.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/ScopedInMemoryPrefs.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/PointerEventSystem.h"
+#include "game/core/AllCubes.h"
+#include "game/core/CubeCollider.h"
+#include "game/core/CustomUtils.h"
+#include "game/core/GameMode.h"
+#include "game/core/TouchControl.h"
+#include "game/core/Vibro.h"
+#include "game/framework/GOPool.h"
+#include "game/framework/TheObjectPool.h"
+#include "game/scenes/FieldLook.h"
+#include "game/scenes/GameScenes.h"
+#include "sdk/haptics/RecordingHaptics.h"
+
+#include "AllocationCounter.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+namespace
+{
+using namespace tessel;
+using namespace tessel::game;
+using tessel::testing::AllocationCounter;
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int FieldCubes = 60;
+constexpr int WarmUpFrames = 900;
+constexpr int CountedFrames = 600;
+// Merges thin the field out; every second the scripted set-up fills it up again.
+constexpr int TopUpFrames = 120;
+
+void* CountedBulletAlloc(std::size_t size)
+{
+    AllocationCounter::Note();
+    return std::malloc(size);
+}
+
+void BulletFree(void* memory) { std::free(memory); }
+
+// Routes Bullet's allocations through the counter while the test lives.
+struct BulletAllocatorHook
+{
+    BulletAllocatorHook() { btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree); }
+    ~BulletAllocatorHook() { btAlignedAllocSetCustom(nullptr, nullptr); }
+};
+
+// Plays like a person through the touch input: waits for a cube at the launch spot,
+// presses in the lower half of the screen, drags to the aim and lifts. It aims at the
+// nearest cube of the waiting cube's power on the field (a little off, as a finger is),
+// else at a random spot.
+class TouchBot
+{
+public:
+    explicit TouchBot(Input& input) : TheInput(input), Choices(0x5eedull) {}
+
+    int Launches = 0;
+
+    void BeforeFrame()
+    {
+        GameMode* mode = GameMode::Exist() ? GameMode::I() : nullptr;
+        const TouchControl* touch = mode ? mode->TouchControl.Get() : nullptr;
+        if (!touch || mode->bIsGameover)
+        {
+            return;
+        }
+        const float width = static_cast<float>(Screen::Width());
+        const float height = static_cast<float>(Screen::Height());
+        switch (Phase)
+        {
+        case Step::Wait:
+        {
+            const CObject* loaded = mode->LoadedCObject.Get();
+            if (!touch->CanPlay || !loaded || !loaded->bIsLoaded || ++WaitFrames < ThinkFrames)
+            {
+                return;
+            }
+            const float aimX = std::clamp(PlanAim(*mode, *loaded), -touch->BorderHalf, touch->BorderHalf);
+            From = {width * 0.5f, height * 0.2f};
+            To = {width * 0.5f + aimX * width / touch->FieldWidth, height * 0.2f};
+            TheInput.InjectTouch(TouchId, TouchPhase::Began, From);
+            Phase = Step::Press;
+            return;
+        }
+        case Step::Press:
+            TheInput.InjectTouch(TouchId, TouchPhase::Moved, To);
+            Phase = Step::Drag;
+            return;
+        case Step::Drag:
+            TheInput.InjectTouch(TouchId, TouchPhase::Ended, To);
+            ++Launches;
+            Phase = Step::Wait;
+            WaitFrames = 0;
+            return;
+        }
+    }
+
+private:
+    enum class Step
+    {
+        Wait,
+        Press,
+        Drag,
+    };
+    static constexpr int TouchId = 3;
+    static constexpr int ThinkFrames = 6;
+
+    float PlanAim(GameMode& mode, const CObject& loaded)
+    {
+        const auto* cube = dynamic_cast<const CubeCollider*>(&loaded);
+        const AllCubes* registry = mode.AllCubes.Get();
+        if (!cube || !registry)
+        {
+            return Choices.Range(-3.0f, 3.0f);
+        }
+        float best = std::numeric_limits<float>::max();
+        float aimX = 0.0f;
+        bool bFound = false;
+        for (const AllCubes::PowList& list : registry->Cubes)
+        {
+            if (list.Pow != cube->Pow)
+            {
+                continue;
+            }
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* other = entry.Get();
+                if (!other || other == &loaded.GetTransform() || other->GetLocalPosition().z < 1.0f)
+                {
+                    continue;
+                }
+                const float distance = glm::distance(other->GetPosition(), loaded.GetTransform().GetPosition());
+                if (distance < best)
+                {
+                    best = distance;
+                    aimX = other->GetLocalPosition().x;
+                    bFound = true;
+                }
+            }
+        }
+        return bFound ? aimX + Choices.Range(-0.4f, 0.4f) : Choices.Range(-3.0f, 3.0f);
+    }
+
+    Input& TheInput;
+    Random Choices;
+    Step Phase = Step::Wait;
+    glm::vec2 From{0.0f};
+    glm::vec2 To{0.0f};
+    int WaitFrames = 0;
+};
+
+class SteadyPlayAllocation : public ::testing::Test
+{
+protected:
+    SteadyPlayAllocation()
+    {
+        Vibro::LastVibroTime = 0.0f;
+        // Recorded impulses are kept: room for every one of the run, reserved up front.
+        Haptics.Service.Played.reserve(100000);
+        Random::Global().Seed(20240611);
+        TheEngine.SetRenderHook([this] { Renderer.RenderFrame(TheEngine, Device); });
+        ConfigureFieldRenderer(Renderer.GetScene());
+        RegisterGameScenes(TheEngine.GetScenes());
+        TheEngine.GetScenes().LoadScene(FirstSceneName);
+    }
+    ~SteadyPlayAllocation() override
+    {
+        TheEngine.SetRenderHook(nullptr);
+        Renderer.ReleaseResources(Device);
+    }
+
+    void Frame()
+    {
+        Bot.BeforeFrame();
+        TheEngine.Step(FrameSeconds);
+    }
+
+    // Cubes listed on the field beyond the launch line (the waiting cube not counted).
+    static int CubesOnField(const AllCubes& registry)
+    {
+        int count = 0;
+        for (const AllCubes::PowList& list : registry.Cubes)
+        {
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* cube = entry.Get();
+                count += cube && cube->GetLocalPosition().z >= 1.0f && cube->GetLocalPosition().y > -1.0f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // Fills the field to `target` cubes from the pool, as a restored field is laid: on a
+    // grid of free spots in the far part of the lane, dynamic, listed in the registry.
+    void FillField(AllCubes& registry, int target)
+    {
+        constexpr int Columns = 6;
+        constexpr float Spacing = 1.35f;
+        for (int layer = 0; layer < 2 && CubesOnField(registry) < target; ++layer)
+        {
+            for (int slot = 0; slot < Columns * 8 && CubesOnField(registry) < target; ++slot)
+            {
+                const glm::vec3 spot{(static_cast<float>(slot % Columns) - 2.5f) * Spacing,
+                                     static_cast<float>(layer) * 1.25f,
+                                     2.5f + static_cast<float>(slot / Columns) * Spacing};
+                if (IsTaken(registry, spot))
+                {
+                    continue;
+                }
+                const int pow = PowUnlikeNeighbours(registry, spot);
+                SceneObject* object = CustomUtils::GetCubeFromPool(&registry.GetTransform(), pow);
+                ASSERT_NE(object, nullptr);
+                CubeCollider& cube = *object->GetComponent<CubeCollider>();
+                cube.SetBasicParams();
+                Tweens::Kill(cube.GetTransform());
+                cube.GetTransform().SetLocalScale(glm::vec3(FieldLayout::CubeScale));
+                cube.GetTransform().SetLocalPosition(spot);
+                cube.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
+                cube.RB->SetUseGravity(true);
+                registry.Add(pow, cube.GetTransform());
+            }
+        }
+    }
+
+    // Powers 1 to 6, none equal to a cube close by: the field is busy but does not merge
+    // away by itself.
+    int PowUnlikeNeighbours(const AllCubes& registry, const glm::vec3& spot)
+    {
+        const int first = FieldPows.Range(1, 7);
+        for (int k = 0; k < 6; ++k)
+        {
+            const int pow = 1 + (first - 1 + k) % 6;
+            bool bNear = false;
+            for (const AllCubes::PowList& list : registry.Cubes)
+            {
+                for (const Handle<Transform>& entry : list.Transforms)
+                {
+                    const Transform* cube = entry.Get();
+                    bNear = bNear || (list.Pow == pow && cube && glm::distance(cube->GetLocalPosition(), spot) < 2.0f);
+                }
+            }
+            if (!bNear)
+            {
+                return pow;
+            }
+        }
+        return first;
+    }
+
+    static bool IsTaken(const AllCubes& registry, const glm::vec3& spot)
+    {
+        for (const AllCubes::PowList& list : registry.Cubes)
+        {
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* cube = entry.Get();
+                const glm::vec3 gap = cube ? glm::abs(cube->GetLocalPosition() - spot) : glm::vec3(0.0f);
+                if (cube && gap.x < 1.3f && gap.y < 1.2f && gap.z < 1.3f)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static int EffectsHandedOut()
+    {
+        int count = 0;
+        for (const char* tag : {"MergeVFX", "BombVFX", "DoublerVFX"})
+        {
+            if (const GOPool* pool = TheObjectPool::I()->FindPool(tag))
+            {
+                for (const Handle<PoolObject>& slot : pool->ObjectsInUse)
+                {
+                    count += slot.Get() ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    }
+
+    ScopedInMemoryPrefs Prefs;
+    sdk::ScopedRecordingHaptics Haptics;
+    BulletAllocatorHook Hook;
+    std::optional<LogCapture> Logs{std::in_place};
+    NullRenderDevice Device;
+    Engine TheEngine;
+    PhysicsWorld World{TheEngine};
+    Input TouchInput{TheEngine};
+    PointerEventSystem Pointers{TouchInput};
+    FrameRenderer Renderer;
+    TouchBot Bot{TouchInput};
+    Random FieldPows{0xf1e1dull};
+};
+
+TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
+{
+    // The session opens the game scene, the start layout drops and the first cube loads.
+    for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
+    {
+        TheEngine.Step(FrameSeconds);
+    }
+    ASSERT_TRUE(GameMode::Exist());
+    GameMode& mode = *GameMode::I();
+    AllCubes& registry = *mode.AllCubes;
+    FillField(registry, FieldCubes);
+    ASSERT_EQ(CubesOnField(registry), FieldCubes);
+
+    // The warm-up is the same play as the count, long enough for every pool, list and
+    // cache to reach the size the count needs.
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        if (i % TopUpFrames == 0)
+        {
+            FillField(registry, FieldCubes);
+        }
+        Frame();
+    }
+    ASSERT_FALSE(mode.bIsGameover);
+    for (const LogRecord& record : Logs->Records())
+    {
+        // A field cube may merge with the one waiting at the launch spot; the next drag then
+        // finds nothing loaded, which the game logs and answers with a new cube.
+        if (record.Level != LogLevel::Info && record.Message != "WTF? Nothing is loaded")
+        {
+            ADD_FAILURE() << "logged: " << record.Message;
+        }
+    }
+    // Lines logged from here on go to the console as in a run of the game: a capture keeps
+    // copies of them, which would count.
+    Logs.reset();
+
+    const GameMode::PlayStats before = mode.GetPlayStats();
+    const std::size_t knocksBefore = Haptics.Service.Played.size();
+    const int launchesBefore = Bot.Launches;
+    const long stepsBefore = static_cast<long>(World.StepCount());
+    int effectsSeen = 0;
+    int trailsSeen = 0;
+    int fieldLow = FieldCubes;
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < CountedFrames; ++i)
+        {
+            if (i % TopUpFrames == 0)
+            {
+                fieldLow = std::min(fieldLow, CubesOnField(registry));
+                FillField(registry, FieldCubes); // from the pool, as the game takes cubes
+            }
+            Frame();
+            effectsSeen = std::max(effectsSeen, EffectsHandedOut());
+            trailsSeen = std::max(trailsSeen, Renderer.GetScene().GetStats().Trails);
+        }
+        allocations = counter.Count();
+    }
+    const GameMode::PlayStats& after = mode.GetPlayStats();
+    std::printf("[ steady   ] %d launches, %lld merges, %d effects and %d trails at most at once, field at least %d "
+                "cubes, %ld allocations\n",
+                Bot.Launches - launchesBefore, static_cast<long long>(after.Merges - before.Merges), effectsSeen,
+                trailsSeen, fieldLow, allocations);
+
+    EXPECT_EQ(allocations, 0);
+    // It was real play on a full field, not a resting one.
+    EXPECT_FALSE(mode.bIsGameover);
+    EXPECT_GE(Bot.Launches - launchesBefore, 12);
+    EXPECT_GE(after.Launches - before.Launches, 12);
+    EXPECT_GE(after.Merges - before.Merges, 4);
+    EXPECT_GT(Haptics.Service.Played.size(), knocksBefore);
+    EXPECT_GT(effectsSeen, 0);
+    EXPECT_GT(trailsSeen, 0);
+    EXPECT_GE(static_cast<long>(World.StepCount()) - stepsBefore, 490);
+    EXPECT_GE(fieldLow, FieldCubes - 15); // the field stayed full between top-ups
+    EXPECT_GT(Renderer.GetStats().TotalDrawCalls, 0);
+}
+} // namespace
