@@ -132,9 +132,82 @@ constexpr std::uint32_t CallbacksOf()
     }
     if constexpr (requires { typename T::ContactListenerTag; })
     {
+        using Listener = typename T::ContactListenerTag;
         mask |= ListensToContacts;
+        if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), decltype(&Listener::OnContactBegin)>)
+        {
+            mask |= HearsContactBegin;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnContactStay), decltype(&Listener::OnContactStay)>)
+        {
+            mask |= HearsContactStay;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Listener::OnTriggerEnter)>)
+        {
+            mask |= HearsTriggerEnter;
+        }
     }
     return mask;
+}
+
+template <class T>
+inline constexpr char CastKey = 0;
+
+// What the memo of a component type knows of casting its components to T.
+enum class CastAnswer
+{
+    Unknown,
+    No,
+    Yes
+};
+
+template <class T>
+CastAnswer KnownCast(const ComponentType& type, std::ptrdiff_t& offset)
+{
+    const void* key = &CastKey<T>;
+    const int slot = ComponentCastMemo::SlotOf(key);
+    for (int probe = 0; probe < 2; ++probe)
+    {
+        const ComponentCastMemo::Entry& entry = type.Casts.Entries[(slot + probe) % ComponentCastMemo::Size];
+        if (entry.Target == key)
+        {
+            offset = entry.Offset;
+            return entry.bMatches ? CastAnswer::Yes : CastAnswer::No;
+        }
+    }
+    return CastAnswer::Unknown;
+}
+
+// `component` as a T, or nullptr: a dynamic_cast, answered from its type's memo after the
+// first time (see ComponentCastMemo).
+template <class T>
+T* CastComponent(Component& component)
+{
+    static_assert(!std::is_const_v<T>);
+    const ComponentType& type = component.GetType();
+    std::ptrdiff_t offset = 0;
+    switch (KnownCast<T>(type, offset))
+    {
+    case CastAnswer::Yes: return reinterpret_cast<T*>(reinterpret_cast<char*>(&component) + offset);
+    case CastAnswer::No: return nullptr;
+    case CastAnswer::Unknown: break;
+    }
+    T* result = dynamic_cast<T*>(&component);
+    // Into the key's slot, or the next one when that is taken by another key (which then
+    // may be replaced: a later look-up of it only asks RTTI again).
+    ComponentCastMemo& memo = type.Casts;
+    const int slot = ComponentCastMemo::SlotOf(&CastKey<T>);
+    ComponentCastMemo::Entry* chosen = &memo.Entries[slot];
+    if (chosen->Target != nullptr)
+    {
+        ComponentCastMemo::Entry& next = memo.Entries[(slot + 1) % ComponentCastMemo::Size];
+        chosen = next.Target == nullptr ? &next : chosen;
+    }
+    ComponentCastMemo::Entry& entry = *chosen;
+    entry.Target = &CastKey<T>;
+    entry.bMatches = result != nullptr;
+    entry.Offset = result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(&component) : 0;
+    return result;
 }
 } // namespace detail
 

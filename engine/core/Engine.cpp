@@ -80,6 +80,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene, CloneM
     to.LocalPosition = from.LocalPosition;
     to.LocalRotation = from.LocalRotation;
     to.LocalScale = from.LocalScale;
+    to.Touch();
     map.Add(original, copy);
     map.Add(from, to);
 
@@ -99,7 +100,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene, CloneM
         }
         component->Owner = &copy;
         component->Type = source.Type;
-        copy.Components.emplace_back(component);
+        copy.AddComponentEntry(std::unique_ptr<Component>(component));
         map.Add(source, *component);
         clonedComponents.push_back(component);
     }
@@ -152,6 +153,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
     {
         std::erase(scene->Roots, copy);
         t.Parent = parent;
+        t.Touch();
         parent->Children.push_back(&t);
     }
     else
@@ -160,6 +162,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
         t.LocalPosition = from.GetPosition();
         t.LocalRotation = from.GetRotation();
         t.LocalScale = from.GetLossyScale();
+        t.Touch();
     }
     if (copy->bActiveSelf && copy->ParentAllowsActive())
     {
@@ -213,6 +216,10 @@ void Engine::GoLive(Component& component)
 {
     component.bLive = true;
     const std::uint32_t callbacks = component.Type->Callbacks;
+    if (callbacks & ListensToContacts)
+    {
+        component.Owner->UpdateContactHearers();
+    }
     if (callbacks & CallsUpdate)
     {
         Updates.Add(component);
@@ -235,6 +242,10 @@ void Engine::GoLive(Component& component)
 void Engine::GoDormant(Component& component)
 {
     component.bLive = false;
+    if (component.Type->Callbacks & ListensToContacts)
+    {
+        component.Owner->UpdateContactHearers();
+    }
     Updates.Remove(component);
     LateUpdates.Remove(component);
     FixedUpdates.Remove(component);
@@ -369,7 +380,7 @@ void Engine::FreeGraveyard()
     {
         if (SceneObject* object = handle.Get())
         {
-            std::erase_if(object->Components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+            object->DropDeadComponents();
         }
     }
     ObjectsWithDeadComponents.clear();

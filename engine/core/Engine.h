@@ -109,6 +109,10 @@ public:
         }
     }
 
+    // Whether any object or component waits for a deferred destroy (IsDestroyQueued is
+    // false for all of them otherwise).
+    bool HasQueuedDestroys() const { return !DeferredDestroys.empty() || !DestroysRunning.empty(); }
+
     // Delivers OnApplicationPause(bPaused) to every enabled component of the loaded scenes.
     void SetApplicationPaused(bool bPaused);
     bool IsApplicationPaused() const { return bPaused; }

@@ -15,7 +15,7 @@ SceneObject::SceneObject(Engine& engine, std::string name, Scene* scene, bool bI
     TransformPart = transform.get();
     transform->Owner = this;
     transform->Type = &ComponentTypeOf<Transform>();
-    Components.push_back(std::move(transform));
+    AddComponentEntry(std::move(transform));
 }
 
 SceneObject::~SceneObject() = default;
@@ -26,7 +26,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentTy
     Component& c = *component;
     c.Owner = this;
     c.Type = &type;
-    Components.push_back(std::move(component));
+    AddComponentEntry(std::move(component));
     if (bActiveInHierarchy)
     {
         OwningEngine->WakeComponent(c);
@@ -62,6 +62,41 @@ void SceneObject::SetActive(bool bActive)
     {
         PropagateActive(bShouldBeActive);
     }
+}
+
+void SceneObject::AddComponentEntry(std::unique_ptr<Component> component)
+{
+    ComponentTypes.push_back(component->Type);
+    Components.push_back(std::move(component));
+}
+
+void SceneObject::DropDeadComponents()
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Components.size(); ++i)
+    {
+        if (Components[i]->IsAlive())
+        {
+            Components[kept] = std::move(Components[i]);
+            ComponentTypes[kept] = ComponentTypes[i];
+            ++kept;
+        }
+    }
+    Components.resize(kept);
+    ComponentTypes.resize(kept);
+}
+
+void SceneObject::UpdateContactHearers()
+{
+    std::uint32_t hearers = 0;
+    for (const auto& component : Components)
+    {
+        if (component->bLive)
+        {
+            hearers |= component->GetType().Callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter);
+        }
+    }
+    ContactHearers = hearers;
 }
 
 void SceneObject::PropagateActive(bool bActive)

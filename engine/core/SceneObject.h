@@ -52,14 +52,11 @@ public:
     template <class T>
     T* GetComponent() const
     {
-        for (const auto& component : Components)
+        for (std::size_t i = 0; i < Components.size(); ++i)
         {
-            if (component->IsAlive())
+            if (T* found = CastAt<T>(i))
             {
-                if (T* found = dynamic_cast<T*>(component.get()))
-                {
-                    return found;
-                }
+                return found;
             }
         }
         return nullptr;
@@ -67,9 +64,9 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const
     {
-        for (const auto& component : Components)
+        for (std::size_t i = 0; i < Components.size(); ++i)
         {
-            if (T* found = component->IsAlive() ? dynamic_cast<T*>(component.get()) : nullptr)
+            if (T* found = CastAt<T>(i))
             {
                 out.push_back(found);
             }
@@ -98,8 +95,15 @@ public:
     }
     int GetComponentCount() const { return static_cast<int>(Components.size()); }
     Component& GetComponentAt(int index) const { return *Components.at(static_cast<std::size_t>(index)); }
+    // The type of the component at `index`, read without touching the component.
+    const ComponentType& GetComponentTypeAt(int index) const { return *ComponentTypes.at(static_cast<std::size_t>(index)); }
 
     Engine& GetEngine() const { return *OwningEngine; }
+
+    // The contact callbacks (HearsContactBegin, HearsContactStay, HearsTriggerEnter) that
+    // live components of this object override: the physics world skips objects that hear
+    // nothing of a report without looking at their components.
+    std::uint32_t GetContactHearers() const { return ContactHearers; }
 
 private:
     friend class Engine;
@@ -112,6 +116,31 @@ private:
     // Whether the parent (or, for a root, the scene) lets this object be active.
     bool ParentAllowsActive() const;
     void PropagateActive(bool bActive);
+    void UpdateContactHearers();
+    void AddComponentEntry(std::unique_ptr<Component> component);
+    // Removes the destroyed components from the lists.
+    void DropDeadComponents();
+
+    // The live component at `index` as a T, or nullptr. Look-ups run every physics step: the
+    // type list is read first, so components that cannot be a T are not touched.
+    template <class T>
+    T* CastAt(std::size_t index) const
+    {
+        std::ptrdiff_t offset = 0;
+        const detail::CastAnswer answer = detail::KnownCast<T>(*ComponentTypes[index], offset);
+        if (answer == detail::CastAnswer::No)
+        {
+            return nullptr;
+        }
+        Component& component = *Components[index];
+        if (!component.IsAlive())
+        {
+            return nullptr;
+        }
+        return answer == detail::CastAnswer::Yes
+                   ? reinterpret_cast<T*>(reinterpret_cast<char*>(&component) + offset)
+                   : detail::CastComponent<T>(component);
+    }
 
     Engine* OwningEngine;
     std::string Name;
@@ -119,11 +148,13 @@ private:
     Scene* OwningScene;
     Transform* TransformPart = nullptr;
     std::vector<std::unique_ptr<Component>> Components;
+    std::vector<const ComponentType*> ComponentTypes; // of Components, index for index
     bool bActiveSelf = true;
     bool bActiveInHierarchy = false;
     bool bTemplate;
     bool bBeingDestroyed = false;
     int StoreIndex = -1;
+    std::uint32_t ContactHearers = 0;
 };
 
 template <class T>

@@ -78,15 +78,37 @@ glm::mat4 Transform::GetLocalToWorldMatrix() const
     return Parent ? Parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
 }
 
-glm::vec3 Transform::GetPosition() const
+std::uint64_t Transform::GetPlacementStamp() const
 {
-    return Parent ? glm::vec3(Parent->GetLocalToWorldMatrix() * glm::vec4(LocalPosition, 1.0f)) : LocalPosition;
+    std::uint64_t stamp = ChangeStamp;
+    for (const Transform* t = Parent; t; t = t->Parent)
+    {
+        stamp = std::max(stamp, t->ChangeStamp);
+    }
+    return stamp;
 }
+
+// The local-to-world matrix of a transform is the product of translate * rotate * scale
+// of every level, so a point is carried level by level; the same result as through the
+// matrices, for a fraction of the arithmetic (bodies are placed this way every step).
+glm::vec3 Transform::ToWorldPoint(const glm::vec3& local) const
+{
+    const glm::vec3 inParent = LocalPosition + LocalRotation * (LocalScale * local);
+    return Parent ? Parent->ToWorldPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::ToLocalPoint(const glm::vec3& world) const
+{
+    const glm::vec3 inParent = Parent ? Parent->ToLocalPoint(world) : world;
+    return SafeDivide(glm::inverse(LocalRotation) * (inParent - LocalPosition), LocalScale);
+}
+
+glm::vec3 Transform::GetPosition() const { return Parent ? Parent->ToWorldPoint(LocalPosition) : LocalPosition; }
 
 void Transform::SetPosition(const glm::vec3& position)
 {
-    LocalPosition = Parent ? glm::vec3(glm::inverse(Parent->GetLocalToWorldMatrix()) * glm::vec4(position, 1.0f))
-                           : position;
+    LocalPosition = Parent ? Parent->ToLocalPoint(position) : position;
+    Touch();
 }
 
 glm::quat Transform::GetRotation() const { return Parent ? Parent->GetRotation() * LocalRotation : LocalRotation; }
@@ -95,6 +117,7 @@ void Transform::SetRotation(const glm::quat& rotation)
 {
     const glm::quat r = glm::normalize(rotation);
     LocalRotation = Parent ? glm::normalize(glm::inverse(Parent->GetRotation()) * r) : r;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
@@ -105,15 +128,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 
 glm::vec3 Transform::GetLossyScale() const { return Parent ? Parent->GetLossyScale() * LocalScale : LocalScale; }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
-{
-    return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const { return ToWorldPoint(local); }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
-{
-    return glm::vec3(glm::inverse(GetLocalToWorldMatrix()) * glm::vec4(world, 1.0f));
-}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const { return ToLocalPoint(world); }
 
 Transform* Transform::Find(std::string_view name) const
 {
@@ -177,6 +194,7 @@ void Transform::SetParent(Transform* parent, bool bWorldPositionStays)
         std::erase(scene->RootListFor(object), &object);
     }
     Parent = parent;
+    Touch();
     Scene* newScene = object.GetScene();
     if (parent)
     {

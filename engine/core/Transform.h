@@ -1,13 +1,16 @@
 #pragma once
 // Placement of a scene object: local position, rotation (a quaternion) and scale relative
 // to its parent, the parent and the ordered children. World values are derived from the
-// parent chain on each read. Euler angles are in degrees, applied about Z, then X, then Y
+// parent chain on each read, level by level (translation, rotation, scale), without
+// building matrices. Every change of local values or parent gets a new change stamp, so
+// that a reader can tell cheaply whether a world placement may have changed since. Euler angles are in degrees, applied about Z, then X, then Y
 // (q = qY * qX * qZ), and read back in [0, 360).
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace tessel
@@ -18,13 +21,36 @@ public:
     Transform() = default;
 
     glm::vec3 GetLocalPosition() const { return LocalPosition; }
-    void SetLocalPosition(const glm::vec3& position) { LocalPosition = position; }
+    void SetLocalPosition(const glm::vec3& position)
+    {
+        LocalPosition = position;
+        Touch();
+    }
     glm::quat GetLocalRotation() const { return LocalRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { LocalRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation)
+    {
+        LocalRotation = glm::normalize(rotation);
+        Touch();
+    }
     glm::vec3 GetLocalEulerAngles() const { return EulerFromQuat(LocalRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { LocalRotation = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees)
+    {
+        LocalRotation = QuatFromEuler(degrees);
+        Touch();
+    }
     glm::vec3 GetLocalScale() const { return LocalScale; }
-    void SetLocalScale(const glm::vec3& scale) { LocalScale = scale; }
+    void SetLocalScale(const glm::vec3& scale)
+    {
+        LocalScale = scale;
+        Touch();
+    }
+
+    // Stamp of the latest change of this transform's own local values or parent; stamps
+    // only grow, across all transforms.
+    std::uint64_t GetChangeStamp() const { return ChangeStamp; }
+    // The newest change stamp along the parent chain: as long as it stays the same, so does
+    // the world placement.
+    std::uint64_t GetPlacementStamp() const;
 
     glm::vec3 GetPosition() const;
     void SetPosition(const glm::vec3& position);
@@ -66,10 +92,17 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    void Touch() { ChangeStamp = ++LastStamp; }
+    // This transform's local-to-world mapping of a point, and its inverse.
+    glm::vec3 ToWorldPoint(const glm::vec3& local) const;
+    glm::vec3 ToLocalPoint(const glm::vec3& world) const;
+
     glm::vec3 LocalPosition{0.0f};
     glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 LocalScale{1.0f};
     Transform* Parent = nullptr;
     std::vector<Transform*> Children;
+    std::uint64_t ChangeStamp = 0;
+    static inline std::uint64_t LastStamp = 0;
 };
 } // namespace tessel

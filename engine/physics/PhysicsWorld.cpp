@@ -42,6 +42,18 @@ public:
     }
 };
 
+// Parked bodies stay in the collision world but leave the list of moving bodies that every
+// step walks (damping, predicted motion, integration, sleep), so that they cost next to
+// nothing there; they go back on it when they come back. Bullet's own removal of a body
+// tolerates its absence from that list.
+class ParkingWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void Park(btRigidBody& body) { m_nonStaticRigidBodies.remove(&body); }
+    void Unpark(btRigidBody& body) { m_nonStaticRigidBodies.push_back(&body); }
+};
+
 // Whether the collider, or its object or an ancestor, waits for a deferred destroy.
 bool IsGoingAway(const Collider& collider)
 {
@@ -59,9 +71,10 @@ bool IsGoingAway(const Collider& collider)
     return false;
 }
 
-bool CanReceive(const Collider* collider)
+bool CanReceive(const Engine& engine, const Collider* collider)
 {
-    return collider && collider->IsActiveAndEnabled() && !IsGoingAway(*collider);
+    // The walk up the hierarchy is only needed while something waits to be destroyed.
+    return collider && collider->IsActiveAndEnabled() && (!engine.HasQueuedDestroys() || !IsGoingAway(*collider));
 }
 
 Collider* Resolve(ObjectId id) { return static_cast<Collider*>(detail::ObjectTable::Resolve(id)); }
@@ -75,7 +88,7 @@ struct PhysicsWorld::BulletParts
     btDbvtBroadphase Broadphase;
     PresizedSolver Solver;
     int SolverReservedBodies = 0;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+    ParkingWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
@@ -85,7 +98,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     DynamicsWorld = &Parts->World;
     DynamicsWorld->setGravity(ToBt(Gravity));
     CurrentPairs.reserve(InitialPairCapacity);
-    PreviousPairs.reserve(InitialPairCapacity);
+    PairOrder.reserve(InitialPairCapacity);
+    PreviousKeys.reserve(InitialPairCapacity);
     CurrentWorld = this;
     Owner.SetPhysicsStepper(this);
     // Bodies and colliders that went live before the world existed join it now.
@@ -230,6 +244,7 @@ void PhysicsWorld::Park(Rigidbody& body)
     DynamicsWorld->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
         proxy, DynamicsWorld->getDispatcher());
     bt.forceActivationState(DISABLE_SIMULATION);
+    Parts->World.Park(bt);
     body.ParkedIn = this;
     ParkedBodies.push_back(&body);
 }
@@ -258,6 +273,7 @@ void PhysicsWorld::BulletAdd(Rigidbody& body)
         btBroadphaseProxy* proxy = bt.getBroadphaseHandle();
         proxy->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
         proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        Parts->World.Unpark(bt);
         bt.forceActivationState(ACTIVE_TAG);
         bt.setDeactivationTime(0.0f);
         DynamicsWorld->updateSingleAabb(&bt);
@@ -360,9 +376,11 @@ void PhysicsWorld::PushPlacements()
     for (Rigidbody* body : Bodies)
     {
         const Transform& transform = body->GetTransform();
-        const glm::vec3 position = transform.GetPosition();
-        const glm::quat rotation = transform.GetRotation();
-        const glm::vec3 scale = transform.GetLossyScale();
+        // Most objects were not touched by code since the last step: their world values are
+        // still the ones placed, and reading them again is skipped.
+        const std::uint64_t stamp = transform.GetPlacementStamp();
+        const bool bTouched = stamp != body->PlacedStamp;
+        const glm::vec3 scale = bTouched ? transform.GetLossyScale() : body->PlacedScale;
         bool bResized = false;
         if (body->ShapeCollider && body->ShapeCollider->CanBeDynamic() && body->ShapeCollider->SyncShape(scale))
         {
@@ -370,8 +388,16 @@ void PhysicsWorld::PushPlacements()
             bResized = true;
         }
         body->ApplyCollisionFlags();
-        const bool bMovedByCode =
-            position != body->PlacedPosition || rotation != body->PlacedRotation || scale != body->PlacedScale;
+        bool bMovedByCode = false;
+        if (bTouched)
+        {
+            bMovedByCode = transform.GetPosition() != body->PlacedPosition ||
+                           transform.GetRotation() != body->PlacedRotation || scale != body->PlacedScale;
+            if (!bMovedByCode)
+            {
+                body->PlacedStamp = stamp; // written with the values it had
+            }
+        }
         if (body->IsKinematic() && body->bHasMoveTarget)
         {
             // Moved over the step: Bullet derives the velocity from the two placements.
@@ -406,6 +432,7 @@ void PhysicsWorld::PullPlacements()
                 transform.SetPositionAndRotation(body->MoveTargetPosition, body->MoveTargetRotation);
                 body->PlacedPosition = transform.GetPosition();
                 body->PlacedRotation = transform.GetRotation();
+                body->PlacedStamp = transform.GetPlacementStamp();
             }
         }
         else
@@ -466,20 +493,32 @@ void PhysicsWorld::CollectPairs()
         pair.bTrigger = bTrigger;
         CurrentPairs.push_back(pair);
     }
-    std::sort(CurrentPairs.begin(), CurrentPairs.end(), PairLess);
-    const auto same = [](const Pair& x, const Pair& y) { return x.Key == y.Key; };
-    CurrentPairs.erase(std::unique(CurrentPairs.begin(), CurrentPairs.end(), same), CurrentPairs.end());
-    for (Pair& pair : CurrentPairs)
+    PairOrder.clear();
+    for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
     {
-        pair.bBegan = !std::binary_search(PreviousPairs.begin(), PreviousPairs.end(), pair, PairLess);
+        PairOrder.push_back({CurrentPairs[i].Key, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(PairOrder.begin(), PairOrder.end(), [](const PairRef& x, const PairRef& y) { return x.Key < y.Key; });
+    const auto same = [](const PairRef& x, const PairRef& y) { return x.Key == y.Key; };
+    PairOrder.erase(std::unique(PairOrder.begin(), PairOrder.end(), same), PairOrder.end());
+    // Both lists ascend: one walk tells which pairs were not there last step.
+    auto previous = PreviousKeys.begin();
+    for (const PairRef& ref : PairOrder)
+    {
+        while (previous != PreviousKeys.end() && *previous < ref.Key)
+        {
+            ++previous;
+        }
+        CurrentPairs[ref.Index].bBegan = previous == PreviousKeys.end() || *previous != ref.Key;
     }
 }
 
 void PhysicsWorld::DispatchPairs()
 {
     bDispatching = true;
-    for (const Pair& pair : CurrentPairs)
+    for (const PairRef& ref : PairOrder)
     {
+        const Pair& pair = CurrentPairs[ref.Index];
         if (pair.bTrigger && !pair.bBegan)
         {
             continue;
@@ -490,39 +529,59 @@ void PhysicsWorld::DispatchPairs()
     bDispatching = false;
     // Pairs are known by the entry serials of their sides: a collider that left the world
     // comes back with a new serial, so its pairs begin again.
-    PreviousPairs.swap(CurrentPairs);
+    PreviousKeys.clear();
+    for (const PairRef& ref : PairOrder)
+    {
+        PreviousKeys.push_back(ref.Key);
+    }
     CurrentPairs.clear();
+    PairOrder.clear();
 }
 
 void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
 {
+    const std::uint32_t heard = pair.bTrigger ? HearsTriggerEnter : pair.bBegan ? HearsContactBegin : HearsContactStay;
     const ObjectId selfId = bSideA ? pair.A : pair.B;
     const ObjectId otherId = bSideA ? pair.B : pair.A;
     Collider* self = Resolve(selfId);
-    Collider* other = Resolve(otherId);
-    if (!CanReceive(self) || !CanReceive(other))
+    // Most reports reach a side that has no component for them (the floor, the walls, a
+    // cube whose components only hear the beginning): that side costs no further checks.
+    if (!self || !(self->GetSceneObject().GetContactHearers() & heard))
     {
         return;
     }
-    const Handle<SceneObject> object(&self->GetSceneObject());
+    Collider* other = Resolve(otherId);
+    if (!CanReceive(Owner, self) || !CanReceive(Owner, other))
+    {
+        return;
+    }
+    SceneObject* receiver = &self->GetSceneObject();
+    const Handle<SceneObject> object(receiver);
     bool bChecked = true; // both sides were just checked
     Contact contact;
     contact.Point = pair.Point;
     contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
     for (int i = 0;; ++i)
     {
-        SceneObject* receiver = object.Get();
+        if (!bChecked)
+        {
+            // A callback ran: it may have destroyed the receiver.
+            receiver = object.Get();
+        }
         if (!receiver || i >= receiver->GetComponentCount())
         {
             return;
         }
-        Component& component = receiver->GetComponentAt(i);
-        if (!(component.GetType().Callbacks & ListensToContacts) || !component.IsActiveAndEnabled() ||
-            component.IsDestroyQueued())
+        if (!(receiver->GetComponentTypeAt(i).Callbacks & heard))
         {
             continue;
         }
-        auto* listener = dynamic_cast<IContactListener*>(&component);
+        Component& component = receiver->GetComponentAt(i);
+        if (!component.IsActiveAndEnabled() || component.IsDestroyQueued())
+        {
+            continue;
+        }
+        auto* listener = detail::CastComponent<IContactListener>(component);
         if (!listener)
         {
             continue;
@@ -532,7 +591,7 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
             // An earlier callback may have destroyed, deactivated or moved either side.
             self = Resolve(selfId);
             other = Resolve(otherId);
-            if (!CanReceive(self) || !CanReceive(other) || &self->GetSceneObject() != receiver)
+            if (!CanReceive(Owner, self) || !CanReceive(Owner, other) || &self->GetSceneObject() != receiver)
             {
                 return;
             }

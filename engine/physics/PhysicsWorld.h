@@ -72,7 +72,13 @@ private:
         bool bTrigger = false;
         bool bBegan = false;
     };
-    static bool PairLess(const Pair& a, const Pair& b) { return a.Key < b.Key; }
+    // A pair's place in key order: pairs are collected in Bullet's order and dispatched in
+    // the order of their keys (older entries first), which sorting these small records gives.
+    struct PairRef
+    {
+        std::uint64_t Key = 0;
+        std::uint32_t Index = 0; // into CurrentPairs
+    };
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -99,8 +105,9 @@ private:
     std::vector<Rigidbody*> Bodies;          // enabled bodies, in the world
     std::vector<Rigidbody*> ParkedBodies;    // out of the world, still in Bullet
     std::vector<Collider*> StaticColliders;  // colliders of objects without a body
-    std::vector<Pair> CurrentPairs;
-    std::vector<Pair> PreviousPairs;
+    std::vector<Pair> CurrentPairs;     // this step's, in Bullet's order
+    std::vector<PairRef> PairOrder;     // this step's, by key, one per key
+    std::vector<std::uint64_t> PreviousKeys; // last step's keys, ascending
     std::int64_t Steps = 0;
     std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
     bool bDispatching = false;

@@ -135,6 +135,12 @@ void Rigidbody::SetKinematic(bool bIsKinematic)
 
 void Rigidbody::SetUseGravity(bool bUse)
 {
+    // Setting what is already set changes nothing, and does not wake a sleeping body (games
+    // set it on every contact).
+    if (bUse == bUseGravity)
+    {
+        return;
+    }
     bUseGravity = bUse;
     ApplyGravity();
     Wake();
@@ -413,6 +419,7 @@ void Rigidbody::PushPlacement(bool bTeleport)
     PlacedPosition = position;
     PlacedRotation = rotation;
     PlacedScale = scale;
+    PlacedStamp = transform.GetPlacementStamp();
 }
 
 void Rigidbody::PullPlacement()
@@ -421,10 +428,13 @@ void Rigidbody::PullPlacement()
     const btTransform& placed = Body->getWorldTransform();
     const glm::quat rotation = ToGlm(placed.getRotation());
     const glm::vec3 center = ShapeCollider ? ShapeCollider->ShapeOffset(PlacedScale) : glm::vec3(0.0f);
-    transform.SetPositionAndRotation(ToGlm(placed.getOrigin()) - rotation * center, rotation);
-    // What the transform reads back, so that only a change by code counts as a move.
-    PlacedPosition = transform.GetPosition();
-    PlacedRotation = transform.GetRotation();
+    const glm::vec3 position = ToGlm(placed.getOrigin()) - rotation * center;
+    transform.SetPositionAndRotation(position, rotation);
+    // The values written, and the stamp they got: until code writes the transform again,
+    // the next step takes them as they are (see PushPlacements).
+    PlacedPosition = position;
+    PlacedRotation = rotation;
+    PlacedStamp = transform.GetPlacementStamp();
 }
 
 void Rigidbody::ClearMotion()

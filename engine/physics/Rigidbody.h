@@ -61,6 +61,7 @@ public:
     bool IsKinematic() const { return bKinematic; }
     void SetKinematic(bool bIsKinematic);
     bool UsesGravity() const { return bUseGravity; }
+    // A change wakes the body; setting the current value does nothing.
     void SetUseGravity(bool bUse);
 
     glm::vec3 GetVelocity() const;
@@ -130,6 +131,9 @@ private:
     glm::vec3 PlacedPosition{0.0f}; // object's world placement last pushed or written back
     glm::quat PlacedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 PlacedScale{1.0f};
+    // The transform's placement stamp when the Placed values were taken: while it is the same,
+    // nothing moved the object and the world values need not be read again.
+    std::uint64_t PlacedStamp = ~std::uint64_t{0};
     std::uint32_t WorldEntry = 0;
     bool bLeaving = false; // inside OnDisable
 };

@@ -46,6 +46,7 @@ void CubeCollider::RemapReferences(const CloneMap& map)
     map.Remap(Trail);
     map.Remap(TextsParent);
     map.Remap(MeshRenderer);
+    TrailState = TrailShown::Unknown; // a copy has a trail of its own
 }
 
 void CubeCollider::SetNumber(std::int32_t pow)
@@ -84,9 +85,17 @@ void CubeCollider::Start()
 
 void CubeCollider::SetTrailShown(bool bShown)
 {
+    // Hidden again on every persisting contact: the state is remembered, so that this costs
+    // no look-up of the trail once it is hidden.
+    const TrailShown wanted = bShown ? TrailShown::Yes : TrailShown::No;
+    if (TrailState == wanted)
+    {
+        return;
+    }
     if (SceneObject* trail = Trail.Get())
     {
         trail->SetActive(bShown);
+        TrailState = wanted;
     }
 }
 

@@ -70,5 +70,13 @@ private:
     void SetTrailShown(bool bShown);
 
     bool bOnInput = false; // from the launch until the first reported contact
+    // What SetTrailShown last made of Trail (only this component shows and hides it).
+    enum class TrailShown : std::uint8_t
+    {
+        Unknown,
+        No,
+        Yes
+    };
+    TrailShown TrailState = TrailShown::Unknown;
 };
 } // namespace tessel::game

@@ -1,0 +1,524 @@
+// One frame of the game scene "MyMain" with 80 cubes on the field, played through injected
+// touches (launches, contacts, merges, hops, the next-cube routine, effects, trails),
+// against a raw Bullet world of the same bodies stepped in the same run.
+//
+// The raw world is a plain btDiscreteDynamicsWorld copied from the engine's Bullet state:
+// the same box shapes, placements, velocities, masses, damping, friction, bounce, sleeping
+// state and filters of every body in the world, and the same static field (floor, walls,
+// dead-end trigger). Each frame it is stepped as many 0.02 s steps as the engine's frame
+// ran. Play changes the field (launches add cubes, merges remove them), so every
+// ResyncFrames frames the field is filled back to 80 cubes and the raw world is copied
+// again, outside the timing, with its contacts found before it is next timed.
+//
+// Counters: "ratio" is engine frame time over raw Bullet time (the frame without drawing,
+// as the physics comparison asks); "renderRatio" adds the frame renderer drawing through
+// the null device; "frameUs", "renderUs" and "rawUs" are per frame.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/ScopedInMemoryPrefs.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/PointerEventSystem.h"
+#include "game/core/AllCubes.h"
+#include "game/core/CubeCollider.h"
+#include "game/core/CustomUtils.h"
+#include "game/core/GameMode.h"
+#include "game/core/TouchControl.h"
+#include "game/scenes/FieldLook.h"
+#include "game/scenes/GameScenes.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace tessel;
+using namespace tessel::game;
+
+constexpr int FieldCubes = 80;
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr float StepSeconds = 0.02f;
+constexpr int WarmUpFrames = 600;
+// Merges thin the field out; twice a second it is filled back to 80 cubes.
+constexpr int TopUpFrames = 30;
+
+// A plain Bullet world mirroring another world's live bodies and static objects. Sync
+// makes it hold the same bodies in the same state (placement, velocities, sleep, mass,
+// filters): bodies that went live are added, bodies that left are removed, the others are
+// set to their source's state. It lives as long as the run, so its pairs, manifolds and
+// pools carry over from step to step as the engine's do.
+struct RawWorld
+{
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+
+    struct Mirror
+    {
+        const btRigidBody* Source = nullptr;
+        std::unique_ptr<btBoxShape> Shape;
+        std::unique_ptr<btRigidBody> Body;
+        bool bSeen = false;
+    };
+    std::vector<Mirror> Bodies;
+    std::vector<std::unique_ptr<btBoxShape>> StaticShapes;
+    std::vector<std::unique_ptr<btCollisionObject>> Statics;
+
+    explicit RawWorld(btDiscreteDynamicsWorld& source)
+    {
+        World.setGravity(source.getGravity());
+        const btCollisionObjectArray& objects = source.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            const btCollisionObject& object = *objects[i];
+            const auto* box = dynamic_cast<const btBoxShape*>(object.getCollisionShape());
+            const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+            if (!box || !proxy || !object.isStaticObject() || btRigidBody::upcast(&object))
+            {
+                continue;
+            }
+            StaticShapes.push_back(CopyShape(*box));
+            auto copy = std::make_unique<btCollisionObject>();
+            copy->setCollisionShape(StaticShapes.back().get());
+            copy->setWorldTransform(object.getWorldTransform());
+            copy->setCollisionFlags(object.getCollisionFlags());
+            copy->setFriction(object.getFriction());
+            copy->setRestitution(object.getRestitution());
+            World.addCollisionObject(copy.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+            copy->forceActivationState(object.getActivationState());
+            Statics.push_back(std::move(copy));
+        }
+        Sync(source);
+    }
+
+    ~RawWorld()
+    {
+        for (Mirror& mirror : Bodies)
+        {
+            World.removeRigidBody(mirror.Body.get());
+        }
+        for (auto& object : Statics)
+        {
+            World.removeCollisionObject(object.get());
+        }
+    }
+
+    static std::unique_ptr<btBoxShape> CopyShape(const btBoxShape& box)
+    {
+        const btScalar margin = box.getMargin();
+        auto shape = std::make_unique<btBoxShape>(box.getHalfExtentsWithMargin());
+        shape->setMargin(margin);
+        shape->setImplicitShapeDimensions(box.getHalfExtentsWithMargin() - btVector3(margin, margin, margin));
+        return shape;
+    }
+
+    // Live bodies of `source`: those the engine has not parked (pooled copies between uses).
+    void Sync(btDiscreteDynamicsWorld& source)
+    {
+        for (Mirror& mirror : Bodies)
+        {
+            mirror.bSeen = false;
+        }
+        const btCollisionObjectArray& objects = source.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            const auto* box = body ? dynamic_cast<const btBoxShape*>(body->getCollisionShape()) : nullptr;
+            if (!box || body->isStaticObject() || body->getActivationState() == DISABLE_SIMULATION)
+            {
+                continue;
+            }
+            auto found = std::find_if(Bodies.begin(), Bodies.end(), [&](const Mirror& m) { return m.Source == body; });
+            if (found == Bodies.end())
+            {
+                Mirror& mirror = Bodies.emplace_back();
+                mirror.Source = body;
+                mirror.Shape = CopyShape(*box);
+                btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, mirror.Shape.get());
+                mirror.Body = std::make_unique<btRigidBody>(info);
+                World.addRigidBody(mirror.Body.get(), body->getBroadphaseHandle()->m_collisionFilterGroup,
+                                   body->getBroadphaseHandle()->m_collisionFilterMask);
+                found = Bodies.end() - 1;
+            }
+            found->bSeen = true;
+            // Shapes follow their object's scale (the waiting cube pops out from nearly nothing).
+            if (found->Shape->getHalfExtentsWithMargin() != box->getHalfExtentsWithMargin() ||
+                found->Shape->getMargin() != box->getMargin())
+            {
+                found->Shape->setMargin(box->getMargin());
+                found->Shape->setImplicitShapeDimensions(box->getHalfExtentsWithMargin() -
+                                                         btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+            }
+            CopyState(*body, *found->Body);
+        }
+        for (std::size_t i = 0; i < Bodies.size();)
+        {
+            if (Bodies[i].bSeen)
+            {
+                ++i;
+                continue;
+            }
+            World.removeRigidBody(Bodies[i].Body.get());
+            Bodies[i] = std::move(Bodies.back());
+            Bodies.pop_back();
+        }
+    }
+
+    static void CopyState(const btRigidBody& source, btRigidBody& body)
+    {
+        const auto invert = [](btScalar v) { return v > 0.0f ? 1.0f / v : 0.0f; };
+        const btVector3 inverseInertia = source.getInvInertiaDiagLocal();
+        body.setCollisionFlags(source.getCollisionFlags());
+        body.setFlags(source.getFlags());
+        body.setMassProps(invert(source.getInvMass()), btVector3(invert(inverseInertia.x()), invert(inverseInertia.y()),
+                                                                 invert(inverseInertia.z())));
+        body.updateInertiaTensor();
+        body.setDamping(source.getLinearDamping(), source.getAngularDamping());
+        body.setFriction(source.getFriction());
+        body.setRestitution(source.getRestitution());
+        body.setSleepingThresholds(source.getLinearSleepingThreshold(), source.getAngularSleepingThreshold());
+        body.setAngularFactor(source.getAngularFactor());
+        body.setLinearFactor(source.getLinearFactor());
+        body.setWorldTransform(source.getWorldTransform());
+        body.setInterpolationWorldTransform(source.getInterpolationWorldTransform());
+        body.setLinearVelocity(source.getLinearVelocity());
+        body.setAngularVelocity(source.getAngularVelocity());
+        body.setInterpolationLinearVelocity(source.getInterpolationLinearVelocity());
+        body.setInterpolationAngularVelocity(source.getInterpolationAngularVelocity());
+        body.setGravity(source.getGravity());
+        body.clearForces();
+        body.applyCentralForce(source.getTotalForce());
+        body.applyTorque(source.getTotalTorque());
+        body.forceActivationState(source.getActivationState());
+        body.setDeactivationTime(source.getDeactivationTime());
+    }
+};
+
+// Presses in the lower half of the screen, drags to the aim and lifts whenever a cube waits
+// at the launch spot: at the nearest cube of its power on the field, else at a random spot.
+class TouchBot
+{
+public:
+    explicit TouchBot(Input& input) : TheInput(input), Choices(0xbe7cull) {}
+
+    void BeforeFrame()
+    {
+        GameMode* mode = GameMode::Exist() ? GameMode::I() : nullptr;
+        const TouchControl* touch = mode ? mode->TouchControl.Get() : nullptr;
+        if (!touch || mode->bIsGameover)
+        {
+            return;
+        }
+        const float width = static_cast<float>(Screen::Width());
+        const float y = static_cast<float>(Screen::Height()) * 0.2f;
+        switch (Phase)
+        {
+        case 0:
+        {
+            const CObject* loaded = mode->LoadedCObject.Get();
+            if (!touch->CanPlay || !loaded || !loaded->bIsLoaded || ++WaitFrames < 6)
+            {
+                return;
+            }
+            const float aim = std::clamp(Aim(*mode, *loaded), -touch->BorderHalf, touch->BorderHalf);
+            To = {width * 0.5f + aim * width / touch->FieldWidth, y};
+            TheInput.InjectTouch(TouchId, TouchPhase::Began, {width * 0.5f, y});
+            Phase = 1;
+            return;
+        }
+        case 1:
+            TheInput.InjectTouch(TouchId, TouchPhase::Moved, To);
+            Phase = 2;
+            return;
+        default:
+            TheInput.InjectTouch(TouchId, TouchPhase::Ended, To);
+            Phase = 0;
+            WaitFrames = 0;
+            return;
+        }
+    }
+
+private:
+    static constexpr int TouchId = 5;
+
+    float Aim(GameMode& mode, const CObject& loaded)
+    {
+        const auto* cube = dynamic_cast<const CubeCollider*>(&loaded);
+        const AllCubes* registry = mode.AllCubes.Get();
+        float best = std::numeric_limits<float>::max();
+        float aim = Choices.Range(-3.0f, 3.0f);
+        for (const AllCubes::PowList& list : registry && cube ? registry->Cubes : NoLists)
+        {
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* other = entry.Get();
+                if (list.Pow != cube->Pow || !other || other->GetLocalPosition().z < 1.0f)
+                {
+                    continue;
+                }
+                const float distance = glm::distance(other->GetPosition(), loaded.GetTransform().GetPosition());
+                if (distance < best)
+                {
+                    best = distance;
+                    aim = other->GetLocalPosition().x + Choices.Range(-0.4f, 0.4f);
+                }
+            }
+        }
+        return aim;
+    }
+
+    static inline const std::vector<AllCubes::PowList> NoLists;
+    Input& TheInput;
+    Random Choices;
+    int Phase = 0;
+    glm::vec2 To{0.0f};
+    int WaitFrames = 0;
+};
+
+// The run as the application assembles it, with the game scene open and a cube waiting.
+struct GameRun
+{
+    GameRun()
+    {
+        Random::Global().Seed(1234);
+        ConfigureFieldRenderer(Renderer.GetScene());
+        RegisterGameScenes(TheEngine.GetScenes());
+        TheEngine.GetScenes().LoadScene(FirstSceneName);
+        for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
+        {
+            TheEngine.Step(FrameSeconds);
+        }
+    }
+    ~GameRun() { Renderer.ReleaseResources(Device); }
+
+    AllCubes* Registry() { return GameMode::Exist() ? GameMode::I()->AllCubes.Get() : nullptr; }
+
+    // Tops the field up to `target` cubes on free spots of a grid, from the pool.
+    void FillField(int target)
+    {
+        AllCubes* registry = Registry();
+        if (!registry)
+        {
+            return;
+        }
+        constexpr int Columns = 6;
+        constexpr float Spacing = 1.35f;
+        for (int slot = 0; slot < Columns * 24 && Count(*registry) < target; ++slot)
+        {
+            const int layer = slot / (Columns * 8);
+            const glm::vec3 spot{(static_cast<float>(slot % Columns) - 2.5f) * Spacing,
+                                 static_cast<float>(layer) * 1.25f,
+                                 2.5f + static_cast<float>((slot / Columns) % 8) * Spacing};
+            if (IsTaken(*registry, spot))
+            {
+                continue;
+            }
+            const int pow = PowUnlikeNeighbours(*registry, spot);
+            SceneObject* object = CustomUtils::GetCubeFromPool(&registry->GetTransform(), pow);
+            if (!object)
+            {
+                return;
+            }
+            CubeCollider& cube = *object->GetComponent<CubeCollider>();
+            cube.SetBasicParams();
+            Tweens::Kill(cube.GetTransform());
+            cube.GetTransform().SetLocalScale(glm::vec3(FieldLayout::CubeScale));
+            cube.GetTransform().SetLocalPosition(spot);
+            cube.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
+            cube.RB->SetUseGravity(true);
+            registry->Add(pow, cube.GetTransform());
+        }
+    }
+
+    // Powers 1 to 6, none equal to a cube close by, so that the field does not merge away.
+    int PowUnlikeNeighbours(const AllCubes& registry, const glm::vec3& spot)
+    {
+        const int first = FieldPows.Range(1, 7);
+        for (int k = 0; k < 6; ++k)
+        {
+            const int pow = 1 + (first - 1 + k) % 6;
+            bool bNear = false;
+            for (const AllCubes::PowList& list : registry.Cubes)
+            {
+                for (const Handle<Transform>& entry : list.Transforms)
+                {
+                    const Transform* cube = entry.Get();
+                    bNear = bNear || (list.Pow == pow && cube && glm::distance(cube->GetLocalPosition(), spot) < 2.0f);
+                }
+            }
+            if (!bNear)
+            {
+                return pow;
+            }
+        }
+        return first;
+    }
+
+    static int Count(const AllCubes& registry)
+    {
+        int count = 0;
+        for (const AllCubes::PowList& list : registry.Cubes)
+        {
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* cube = entry.Get();
+                count += cube && cube->GetLocalPosition().z >= 1.0f && cube->GetLocalPosition().y > -1.0f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    static bool IsTaken(const AllCubes& registry, const glm::vec3& spot)
+    {
+        for (const AllCubes::PowList& list : registry.Cubes)
+        {
+            for (const Handle<Transform>& entry : list.Transforms)
+            {
+                const Transform* cube = entry.Get();
+                const glm::vec3 gap = cube ? glm::abs(cube->GetLocalPosition() - spot) : glm::vec3(0.0f);
+                if (cube && gap.x < 1.3f && gap.y < 1.2f && gap.z < 1.3f)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    ScopedInMemoryPrefs Prefs;
+    NullRenderDevice Device;
+    Engine TheEngine;
+    PhysicsWorld World{TheEngine};
+    Input TouchInput{TheEngine};
+    PointerEventSystem Pointers{TouchInput};
+    FrameRenderer Renderer;
+    TouchBot Bot{TouchInput};
+    Random FieldPows{0xf1e1dull};
+};
+int ContactPoints(btDispatcher& dispatcher)
+{
+    int points = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+    }
+    return points;
+}
+
+// The timed parts, kept out of line so that a profiler can be pointed at them alone.
+[[gnu::noinline]] void TimedFrame(GameRun& run) { run.TheEngine.Step(FrameSeconds); }
+[[gnu::noinline]] void TimedDraw(GameRun& run) { run.Renderer.RenderFrame(run.TheEngine, run.Device); }
+[[gnu::noinline]] void TimedRawStep(RawWorld& raw) { raw.World.stepSimulation(StepSeconds, 0, StepSeconds); }
+} // namespace
+
+static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
+{
+    // The bot can drag while a field cube has just merged the waiting one away; the game
+    // logs that as an error and loads the next cube. Not worth a line per frame here.
+    Log::SetConsoleEnabled(false);
+    GameRun run;
+    if (!GameMode::Exist())
+    {
+        state.SkipWithError("the game scene did not open");
+        return;
+    }
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        if (i % TopUpFrames == 0)
+        {
+            run.FillField(FieldCubes);
+        }
+        run.Bot.BeforeFrame();
+        run.TheEngine.Step(FrameSeconds);
+        run.Renderer.RenderFrame(run.TheEngine, run.Device);
+    }
+    run.FillField(FieldCubes);
+    RawWorld raw(run.World.GetBulletWorld());
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frames{};
+    Clock::duration drawing{};
+    Clock::duration bare{};
+    long frame = 0;
+    std::int64_t totalSteps = 0;
+    long rawBodies = 0;
+    long engineContacts = 0;
+    long rawContacts = 0;
+    for (auto _ : state)
+    {
+        if (++frame % TopUpFrames == 0)
+        {
+            state.PauseTiming();
+            run.FillField(FieldCubes);
+            state.ResumeTiming();
+        }
+        run.Bot.BeforeFrame();
+        const std::int64_t stepsBefore = run.World.StepCount();
+        const Clock::time_point start = Clock::now();
+        TimedFrame(run);
+        const Clock::time_point stepped = Clock::now();
+        // The raw world takes the bodies as the engine's step left them and steps them the
+        // same number of times (0.02 s each) as this frame ran. It is synced before the
+        // drawing, so that its data is no warmer from the copy than the engine's is.
+        const std::int64_t steps = run.World.StepCount() - stepsBefore;
+        if (steps > 0)
+        {
+            raw.Sync(run.World.GetBulletWorld());
+            rawBodies += static_cast<long>(raw.Bodies.size());
+            engineContacts += ContactPoints(*run.World.GetBulletWorld().getDispatcher());
+        }
+        const Clock::time_point drawStart = Clock::now();
+        TimedDraw(run);
+        const Clock::time_point drawn = Clock::now();
+        Clock::duration rawTime{};
+        if (steps > 0)
+        {
+            const Clock::time_point rawStart = Clock::now();
+            for (std::int64_t step = 0; step < steps; ++step)
+            {
+                TimedRawStep(raw);
+            }
+            rawTime = Clock::now() - rawStart;
+            rawContacts += ContactPoints(raw.Dispatcher);
+        }
+        totalSteps += steps;
+        frames += stepped - start;
+        drawing += drawn - drawStart;
+        bare += rawTime;
+    }
+    const double frameSeconds = std::chrono::duration<double>(frames).count();
+    const double drawSeconds = std::chrono::duration<double>(drawing).count();
+    const double bareSeconds = std::chrono::duration<double>(bare).count();
+    const auto perFrame = [&](double seconds) { return seconds * 1e6 / static_cast<double>(state.iterations()); };
+    state.counters["ratio"] = bareSeconds > 0.0 ? frameSeconds / bareSeconds : 0.0;
+    state.counters["renderRatio"] = bareSeconds > 0.0 ? (frameSeconds + drawSeconds) / bareSeconds : 0.0;
+    state.counters["frameUs"] = perFrame(frameSeconds);
+    state.counters["renderUs"] = perFrame(drawSeconds);
+    state.counters["rawUs"] = perFrame(bareSeconds);
+    state.counters["steps"] = static_cast<double>(totalSteps) / static_cast<double>(state.iterations());
+    const auto perSteppedFrame = [&](long count) {
+        return totalSteps > 0 ? static_cast<double>(count) / static_cast<double>(totalSteps) : 0.0;
+    };
+    state.counters["bodies"] = perSteppedFrame(rawBodies);
+    // Contact points after a step, in the engine's world and in the raw one: the same bodies
+    // in the same places touch the same way.
+    state.counters["contacts"] = perSteppedFrame(engineContacts);
+    state.counters["rawContacts"] = perSteppedFrame(rawContacts);
+    state.counters["cubes"] = run.Registry() ? GameRun::Count(*run.Registry()) : 0;
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_GameFrame80CubesVsRawBullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
