@@ -80,4 +80,16 @@ TEST_F(ParkedBody, KeepsItsSettingsAndStartsStillFromItsTransform)
     EXPECT_NEAR(body.GetTransform().GetPosition().y, 0.5f, 0.02f) << "simulated again: falls and lands";
     EXPECT_NEAR(body.GetTransform().GetPosition().x, 2.0f, 0.01f);
 }
+TEST_F(ParkedBody, GravityFlagWakesOnlyWhenItChanges)
+{
+    MakeFloor();
+    Rigidbody& body = MakeBox("Box", glm::vec3(0.0f, 0.5f, 0.0f));
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+    body.SetUseGravity(true); // as it is: games set it on every contact
+    EXPECT_TRUE(body.IsSleeping());
+    body.SetUseGravity(false);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_FALSE(body.UsesGravity());
+}
 } // namespace
