@@ -2,17 +2,20 @@
 // touches (launches, contacts, merges, hops, the next-cube routine, effects, trails),
 // against a raw Bullet world of the same bodies stepped in the same run.
 //
-// The raw world is a plain btDiscreteDynamicsWorld copied from the engine's Bullet state:
-// the same box shapes, placements, velocities, masses, damping, friction, bounce, sleeping
-// state and filters of every body in the world, and the same static field (floor, walls,
-// dead-end trigger). Each frame it is stepped as many 0.02 s steps as the engine's frame
-// ran. Play changes the field (launches add cubes, merges remove them), so every
-// ResyncFrames frames the field is filled back to 80 cubes and the raw world is copied
-// again, outside the timing, with its contacts found before it is next timed.
+// The raw world is a plain btDiscreteDynamicsWorld that mirrors the engine's Bullet world:
+// the same static field (floor, walls, dead-end trigger) and, after every frame that ran a
+// physics step, the same bodies with the same box shapes, placements, velocities, masses,
+// damping, friction, bounce, sleep state and filters (bodies that came into play are added,
+// those that left are removed; the copy is not timed). It is then stepped as many 0.02 s
+// steps as the engine's frame ran. It lives for the whole run, so its pairs and manifolds
+// carry over from step to step as the engine's do; the counters "contacts" and
+// "rawContacts" (contact points after a step) show both worlds touch alike. Merges thin
+// the field out, so twice a second it is filled back to 80 cubes (not timed).
 //
-// Counters: "ratio" is engine frame time over raw Bullet time (the frame without drawing,
-// as the physics comparison asks); "renderRatio" adds the frame renderer drawing through
-// the null device; "frameUs", "renderUs" and "rawUs" are per frame.
+// Counters: "ratio" is the engine's frame (without drawing) over the raw Bullet steps;
+// "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
+// "renderUs" and "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
+// bodies in play.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

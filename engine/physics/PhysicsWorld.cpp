@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tessel
 {
@@ -20,6 +21,7 @@ namespace
 PhysicsWorld* CurrentWorld = nullptr;
 
 constexpr int InitialPairCapacity = 256;
+
 // Contact points the solver has room for per body in Bullet (resting on the floor and
 // pressed against neighbours on every side, a cube has about a dozen).
 constexpr int ReservedContactsPerBody = 16;
@@ -99,6 +101,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     DynamicsWorld->setGravity(ToBt(Gravity));
     CurrentPairs.reserve(InitialPairCapacity);
     PairOrder.reserve(InitialPairCapacity);
+    NewPairs.reserve(InitialPairCapacity);
+    MergedPairs.reserve(InitialPairCapacity);
+    KeySlots.reserve(InitialPairCapacity * 2);
     PreviousKeys.reserve(InitialPairCapacity);
     CurrentWorld = this;
     Owner.SetPhysicsStepper(this);
@@ -454,9 +459,10 @@ void PhysicsWorld::CollectPairs()
     CurrentPairs.clear();
     btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < manifolds; ++i)
     {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold& manifold = *all[i];
         if (manifold.getNumContacts() == 0)
         {
             continue;
@@ -493,24 +499,72 @@ void PhysicsWorld::CollectPairs()
         pair.bTrigger = bTrigger;
         CurrentPairs.push_back(pair);
     }
-    PairOrder.clear();
+    OrderPairs();
+}
+
+void PhysicsWorld::OrderPairs()
+{
+    // Pairs come in Bullet's order and go out by key. Most of them were there last step, in
+    // key order already: they are taken in that order, and only the pairs that began are
+    // sorted and merged in (sorting them all would spend most of its time on mispredicted
+    // branches).
+    std::size_t capacity = KeySlots.empty() ? InitialPairCapacity * 2 : KeySlots.size();
+    while (capacity < CurrentPairs.size() * 2)
+    {
+        capacity *= 2;
+    }
+    KeySlots.assign(capacity, KeySlot{});
+    const std::size_t mask = capacity - 1;
+    const auto slotOf = [mask](std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    };
+    NewPairs.clear();
     for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
     {
-        PairOrder.push_back({CurrentPairs[i].Key, static_cast<std::uint32_t>(i)});
-    }
-    std::sort(PairOrder.begin(), PairOrder.end(), [](const PairRef& x, const PairRef& y) { return x.Key < y.Key; });
-    const auto same = [](const PairRef& x, const PairRef& y) { return x.Key == y.Key; };
-    PairOrder.erase(std::unique(PairOrder.begin(), PairOrder.end(), same), PairOrder.end());
-    // Both lists ascend: one walk tells which pairs were not there last step.
-    auto previous = PreviousKeys.begin();
-    for (const PairRef& ref : PairOrder)
-    {
-        while (previous != PreviousKeys.end() && *previous < ref.Key)
+        const std::uint64_t key = CurrentPairs[i].Key; // never 0: serials start at 1
+        std::size_t slot = slotOf(key);
+        while (KeySlots[slot].Key != 0 && KeySlots[slot].Key != key)
         {
-            ++previous;
+            slot = (slot + 1) & mask;
         }
-        CurrentPairs[ref.Index].bBegan = previous == PreviousKeys.end() || *previous != ref.Key;
+        if (KeySlots[slot].Key == 0) // a second manifold of the same pair is dropped
+        {
+            KeySlots[slot] = {key, static_cast<std::uint32_t>(i)};
+        }
     }
+    PairOrder.clear();
+    for (const std::uint64_t key : PreviousKeys)
+    {
+        std::size_t slot = slotOf(key);
+        while (KeySlots[slot].Key != 0 && KeySlots[slot].Key != key)
+        {
+            slot = (slot + 1) & mask;
+        }
+        if (KeySlots[slot].Key == key)
+        {
+            CurrentPairs[KeySlots[slot].Index].bBegan = false;
+            PairOrder.push_back({key, KeySlots[slot].Index});
+            KeySlots[slot].bTaken = true;
+        }
+    }
+    for (const KeySlot& slot : KeySlots)
+    {
+        if (slot.Key != 0 && !slot.bTaken)
+        {
+            CurrentPairs[slot.Index].bBegan = true;
+            NewPairs.push_back({slot.Key, slot.Index});
+        }
+    }
+    if (NewPairs.empty())
+    {
+        return;
+    }
+    const auto byKey = [](const PairRef& x, const PairRef& y) { return x.Key < y.Key; };
+    std::sort(NewPairs.begin(), NewPairs.end(), byKey);
+    MergedPairs.clear();
+    std::merge(PairOrder.begin(), PairOrder.end(), NewPairs.begin(), NewPairs.end(), std::back_inserter(MergedPairs),
+               byKey);
+    PairOrder.swap(MergedPairs);
 }
 
 void PhysicsWorld::DispatchPairs()

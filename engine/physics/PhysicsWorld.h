@@ -94,6 +94,8 @@ private:
     void PushPlacements();
     void PullPlacements();
     void CollectPairs();
+    // Puts this step's pairs in key order (PairOrder) and marks those that began.
+    void OrderPairs();
     void DispatchPairs();
     void Deliver(const Pair& pair, bool bSideA);
 
@@ -108,6 +110,17 @@ private:
     std::vector<Pair> CurrentPairs;     // this step's, in Bullet's order
     std::vector<PairRef> PairOrder;     // this step's, by key, one per key
     std::vector<std::uint64_t> PreviousKeys; // last step's keys, ascending
+    // Scratch of OrderPairs: an open-addressed set of this step's keys, the pairs that began,
+    // and the merge.
+    struct KeySlot
+    {
+        std::uint64_t Key = 0;
+        std::uint32_t Index = 0;
+        bool bTaken = false;
+    };
+    std::vector<KeySlot> KeySlots;
+    std::vector<PairRef> NewPairs;
+    std::vector<PairRef> MergedPairs;
     std::int64_t Steps = 0;
     std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
     bool bDispatching = false;
