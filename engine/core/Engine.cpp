@@ -215,6 +215,7 @@ void Engine::WakeComponent(Component& component)
 void Engine::GoLive(Component& component)
 {
     component.bLive = true;
+    ++LiveVersion;
     const std::uint32_t callbacks = component.Type->Callbacks;
     if (callbacks & ListensToContacts)
     {
@@ -242,6 +243,7 @@ void Engine::GoLive(Component& component)
 void Engine::GoDormant(Component& component)
 {
     component.bLive = false;
+    ++LiveVersion;
     if (component.Type->Callbacks & ListensToContacts)
     {
         component.Owner->UpdateContactHearers();

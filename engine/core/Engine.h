@@ -112,6 +112,9 @@ public:
     // Whether any object or component waits for a deferred destroy (IsDestroyQueued is
     // false for all of them otherwise).
     bool HasQueuedDestroys() const { return !DeferredDestroys.empty() || !DestroysRunning.empty(); }
+    // Counts every component going live or dormant (enabled, disabled, its object activated,
+    // deactivated or destroyed): while it stays the same, whatever was live still is.
+    std::uint64_t GetLiveVersion() const { return LiveVersion; }
 
     // Delivers OnApplicationPause(bPaused) to every enabled component of the loaded scenes.
     void SetApplicationPaused(bool bPaused);
@@ -172,6 +175,7 @@ private:
     std::function<void()> RenderHook;
     IPhysicsStepper* Physics = nullptr;
     double FixedAccumulator = 0.0;
+    std::uint64_t LiveVersion = 0;
     bool bInFrame = false;
     bool bPaused = false;
     bool bShuttingDown = false;

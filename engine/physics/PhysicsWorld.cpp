@@ -457,6 +457,9 @@ void PhysicsWorld::PullPlacements()
 void PhysicsWorld::CollectPairs()
 {
     CurrentPairs.clear();
+    // Colliders in Bullet's world are live: until something goes live or dormant, or a
+    // destroy is queued, the pairs' colliders need no checks before their callbacks.
+    CollectedVersion = Owner.GetLiveVersion();
     btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
@@ -496,6 +499,8 @@ void PhysicsWorld::CollectPairs()
         pair.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
         pair.A = a->GetId();
         pair.B = b->GetId();
+        pair.ColliderA = a;
+        pair.ColliderB = b;
         pair.bTrigger = bTrigger;
         CurrentPairs.push_back(pair);
     }
@@ -597,15 +602,19 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
     const std::uint32_t heard = pair.bTrigger ? HearsTriggerEnter : pair.bBegan ? HearsContactBegin : HearsContactStay;
     const ObjectId selfId = bSideA ? pair.A : pair.B;
     const ObjectId otherId = bSideA ? pair.B : pair.A;
-    Collider* self = Resolve(selfId);
+    const auto unchanged = [this] {
+        return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
+    };
+    const bool bUnchanged = unchanged();
+    Collider* self = bUnchanged ? (bSideA ? pair.ColliderA : pair.ColliderB) : Resolve(selfId);
     // Most reports reach a side that has no component for them (the floor, the walls, a
     // cube whose components only hear the beginning): that side costs no further checks.
     if (!self || !(self->GetSceneObject().GetContactHearers() & heard))
     {
         return;
     }
-    Collider* other = Resolve(otherId);
-    if (!CanReceive(Owner, self) || !CanReceive(Owner, other))
+    Collider* other = bUnchanged ? (bSideA ? pair.ColliderB : pair.ColliderA) : Resolve(otherId);
+    if (!bUnchanged && (!CanReceive(Owner, self) || !CanReceive(Owner, other)))
     {
         return;
     }
@@ -617,9 +626,9 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
     contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
     for (int i = 0;; ++i)
     {
-        if (!bChecked)
+        if (!bChecked && !unchanged())
         {
-            // A callback ran: it may have destroyed the receiver.
+            // A callback ran and changed what is live: it may have destroyed the receiver.
             receiver = object.Get();
         }
         if (!receiver || i >= receiver->GetComponentCount())
@@ -640,7 +649,7 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
         {
             continue;
         }
-        if (!bChecked)
+        if (!bChecked && !unchanged())
         {
             // An earlier callback may have destroyed, deactivated or moved either side.
             self = Resolve(selfId);

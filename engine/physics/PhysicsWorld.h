@@ -67,6 +67,8 @@ private:
         std::uint64_t Key = 0; // entry serials of both sides, the lower one first
         ObjectId A;            // collider with the lower serial
         ObjectId B;
+        Collider* ColliderA = nullptr; // valid while the engine's live version is CollectedVersion
+        Collider* ColliderB = nullptr;
         glm::vec3 Point{0.0f};
         glm::vec3 NormalOnA{0.0f}; // from B toward A
         bool bTrigger = false;
@@ -122,6 +124,7 @@ private:
     std::vector<PairRef> NewPairs;
     std::vector<PairRef> MergedPairs;
     std::int64_t Steps = 0;
+    std::uint64_t CollectedVersion = 0; // the engine's live version when the pairs were collected
     std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
     bool bDispatching = false;
 };
