@@ -13,6 +13,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/ui/PointerEventSystem.h"
+#include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ struct GameRun
             Bot.emplace(TouchInput, seed);
         }
         game::RegisterGameScenes(TheEngine.GetScenes());
+        game::ConfigureFieldRenderer(Renderer.GetScene());
         TheEngine.GetScenes().LoadScene(game::FirstSceneName);
     }
 
@@ -122,9 +124,11 @@ int AppRunner::RunHeadless()
         if (gameSeconds >= nextProgress)
         {
             const PlayStats stats = run.Summary.GetStats();
-            std::fprintf(stderr, "tessel: %.0f s: score %d, best %d, largest %lld, launches %lld, games %lld\n",
+            std::fprintf(stderr,
+                         "tessel: %.0f s: score %d, best %d, largest %lld, cubes %d, launches %lld, games %lld\n",
                          gameSeconds, stats.Score, stats.BestScore, static_cast<long long>(stats.MaxNumber),
-                         static_cast<long long>(stats.Launches), static_cast<long long>(stats.Games));
+                         stats.CubesOnField, static_cast<long long>(stats.Launches),
+                         static_cast<long long>(stats.Games));
             nextProgress += ProgressEverySeconds;
         }
     }
