@@ -17,7 +17,11 @@ TEST(RealInput, DragAndReleaseInTheWindowLaunchesTheCube)
         GTEST_SKIP() << "xvfb-run and xdotool are needed";
     }
     const std::string dataDir = ::testing::TempDir() + "tessel-real-input-" + std::to_string(getpid());
-    const std::string command = "xvfb-run -a -s '-screen 0 1080x1920x24' " + std::string(TESSEL_REAL_INPUT_SCRIPT) +
+    // A sanitiser build preloads its runtime for this test; only tessel gets it, not the X
+    // server and tools around it.
+    const char* preload = std::getenv("LD_PRELOAD");
+    const std::string command = "env -u LD_PRELOAD TESSEL_PRELOAD='" + std::string(preload ? preload : "") +
+                                "' xvfb-run -a -s '-screen 0 1080x1920x24' " + std::string(TESSEL_REAL_INPUT_SCRIPT) +
                                 " " + TESSEL_EXECUTABLE + " " + dataDir + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
