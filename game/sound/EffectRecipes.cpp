@@ -149,7 +149,7 @@ AudioClipPtr Sparkle(int rate, float baseNote, std::uint32_t seed, const std::st
     constexpr float Spacing = 0.055f;
     Noise noise(seed);
     Biquad shimmerBand;
-    shimmerBand.Set(Biquad::Type::BandPass, 7500.0f, 2.5f, sr);
+    shimmerBand.Set(Biquad::Type::BandPass, 7500.0f, 4.0f, sr);
     std::vector<Oscillator> carriers(NoteCount, Oscillator(Waveform::Sine, sr));
     std::vector<Oscillator> modulators(NoteCount, Oscillator(Waveform::Sine, sr));
     float frequencies[NoteCount];
@@ -173,7 +173,7 @@ AudioClipPtr Sparkle(int rate, float baseNote, std::uint32_t seed, const std::st
                                      const float mod = modulators[i].Next(frequencies[i] * 3.0f) * index / TwoPi;
                                      v += (0.5f + 0.08f * i) * bell.Level(local) * carriers[i].Next(frequencies[i], mod);
                                  }
-                                 v += 0.5f * shimmer.Level(t, 0.3f) * shimmerBand.Process(noise.White());
+                                 v += 0.25f * shimmer.Level(t, 0.3f) * shimmerBand.Process(noise.White());
                                  return v;
                              }),
                   0.45f, name);

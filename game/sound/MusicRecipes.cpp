@@ -301,7 +301,8 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
             }
         }
     }
-    mixed.NormalizePeak(0.4f);
+    // Well under the effects: background music, played for hours.
+    mixed.NormalizePeak(0.3f);
     return mixed.ToClip(recipe.Name);
 }
 } // namespace
@@ -319,7 +320,7 @@ AudioClipList MakeMusicTracks(int sampleRate)
     first.PadCutoff = 850.0f;
     first.BellRatio = 2.0f;
     first.BellIndex = 1.1f;
-    first.NotesPerBeat = 0.5f;
+    first.NotesPerBeat = 0.6f;
     first.RoomSize = 0.8f;
     first.Seed = 2024u;
 
