@@ -24,7 +24,14 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
     assert(OpenDevice == nullptr && "one audio device at a time");
     std::unique_ptr<AudioDevice> device(new AudioDevice());
     std::string error;
-    if (!device->TryOpen(options, error))
+    if (options.bSilent)
+    {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        device->TryOpen(options, error);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        device->bSilent = true;
+    }
+    else if (!device->TryOpen(options, error))
     {
         // No usable output: the dummy driver keeps the whole audio path running, unheard.
         // The hint wins over SDL_AUDIODRIVER for this one start and is dropped again.

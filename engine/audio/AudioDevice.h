@@ -21,6 +21,8 @@ struct AudioDeviceOptions
     int SampleRate = 44100;
     // Frames per device buffer: the latency of a new sound is about one buffer.
     int BufferFrames = 1024;
+    // Straight to the dummy driver, without a word (runs faster than real time, tools).
+    bool bSilent = false;
 };
 
 class AudioDevice

@@ -2,8 +2,9 @@
 // The game's built-in clips, rendered from code (SoundRecipes.h), and the step that puts
 // them into a scene's sound bank. The scene that holds the bank calls
 //     FillSoundBank(*bank, RenderGameSounds(sampleRate));
-// Rendering everything takes a few tens of milliseconds in an optimised build
-// (bench/AudioBench.cpp measures it).
+// Rendering everything takes about 0.12 s of wall time in an optimised build on three
+// threads (the two music tracks and the effects; BM_RenderGameSounds in
+// bench/AudioBench.cpp), about 0.6 s in a debug build.
 #include "engine/audio/AudioClip.h"
 
 namespace tessel::game

@@ -166,4 +166,13 @@ TEST(AudioDevice, WithoutAUsableDeviceTheGameRunsSilentlyOnTheDummyDriverAndSays
     ScopedEnvironment file("SDL_DISKAUDIOFILE", (folder.Path() / "out.raw").string());
     std::unique_ptr<AudioDevice> again = AudioDevice::Open({44100, BufferFrames});
     EXPECT_EQ(again->GetDriverName(), "disk");
+    again.reset();
+
+    // Asked to be silent, it takes the dummy driver whatever is set, and says nothing.
+    capture.Clear();
+    std::unique_ptr<AudioDevice> silent = AudioDevice::Open({44100, BufferFrames, true});
+    EXPECT_TRUE(silent->IsSilent());
+    EXPECT_EQ(silent->GetDriverName(), "dummy");
+    EXPECT_EQ(AudioMixer::Current(), &silent->GetMixer());
+    EXPECT_TRUE(capture.Records().empty());
 }

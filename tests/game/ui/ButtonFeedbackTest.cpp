@@ -161,9 +161,11 @@ TEST_F(ButtonFeedbackTest, DestroyingTheButtonMidAnimationStopsIt)
     Animation->transformToScale = &icon.GetTransform();
     Touch(TouchPhase::Began, {200, 150});
     ASSERT_TRUE(Tweens::IsTweening(icon.GetTransform()));
+    const glm::vec3 scale = icon.GetTransform().GetLocalScale();
     TestEngine.DestroyImmediate(Face->GetSceneObject());
     EXPECT_FALSE(Tweens::IsTweening(icon.GetTransform()));
-    Watch(0.3f);
+    TestEngine.RunFrames(20, Frame);
+    EXPECT_EQ(icon.GetTransform().GetLocalScale(), scale);
 }
 
 namespace
