@@ -1,5 +1,7 @@
 #pragma once
 // What the command line asked of a run.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tessel
@@ -8,9 +10,10 @@ struct AppOptions
 {
     // Without a window or GL: the null device, frames of exactly 1/60 s, as fast as possible.
     bool bHeadless = false;
-    // Lets the game play itself (used with bHeadless by bots); nothing reads it until the
-    // game scene exists.
+    // Lets the bot play the game through touch input.
     bool bAutoplay = false;
+    // Seeds the random source (and the bot) so that a run repeats; none: a fresh seed.
+    std::optional<std::uint64_t> Seed;
     // Stop after this many frames / seconds of game time; 0 = no limit of that kind.
     long long Frames = 0;
     double Seconds = 0.0;

@@ -1,21 +1,28 @@
 #include "app/AppRunner.h"
 
-#include "app/DemoScene.h"
-#include "engine/render/FrameRenderer.h"
+#include "app/AutoPlayer.h"
+#include "app/PlaySummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/ui/PointerEventSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GlRenderDevice.h"
+#include "engine/ui/PointerEventSystem.h"
+#include "game/scenes/FieldLook.h"
+#include "game/scenes/GameScenes.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,27 +32,71 @@ namespace
 {
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 constexpr float LongestFrameSeconds = 0.1f;
+constexpr double ProgressEverySeconds = 10.0;
 
 volatile std::sig_atomic_t bSignalled = 0;
 
 extern "C" void OnQuitSignal(int) { bSignalled = 1; }
+
+// The engine with everything a run of the game needs around it, in creation order.
+struct GameRun
+{
+    explicit GameRun(const AppOptions& options, std::uint64_t seed)
+    {
+        Random::Global().Seed(seed);
+        if (options.bAutoplay)
+        {
+            Bot.emplace(TouchInput, seed);
+        }
+        game::RegisterGameScenes(TheEngine.GetScenes());
+        game::ConfigureFieldRenderer(Renderer.GetScene());
+        TheEngine.GetScenes().LoadScene(game::FirstSceneName);
+    }
+
+    void Step(float seconds)
+    {
+        if (Bot)
+        {
+            Bot->BeforeFrame();
+        }
+        TheEngine.Step(seconds);
+        Summary.NoteFrame();
+        ++Frames;
+    }
+
+    Engine TheEngine;
+    PhysicsWorld World{TheEngine};
+    Input TouchInput{TheEngine};
+    PointerEventSystem Pointers{TouchInput};
+    FrameRenderer Renderer;
+    std::optional<AutoPlayer> Bot;
+    PlaySummary Summary;
+    long long Frames = 0;
+};
+
+std::uint64_t ChooseSeed(const AppOptions& options)
+{
+    if (options.Seed)
+    {
+        return *options.Seed;
+    }
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+void PrintSummary(GameRun& run)
+{
+    std::printf("%s\n", run.Summary.Json(run.Frames, run.TheEngine.GetClock().GameTime).c_str());
+    std::fflush(stdout);
+}
 } // namespace
 
-AppRunner::AppRunner(const AppOptions& options)
-    : Options(options)
-{
-}
+AppRunner::AppRunner(const AppOptions& options) : Options(options) {}
 
 void AppRunner::InstallSignalHandlers()
 {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
-}
-
-void AppRunner::StartScene(Engine& engine)
-{
-    RegisterDemoScene(engine.GetScenes());
-    engine.GetScenes().LoadScene(DemoSceneName);
 }
 
 int AppRunner::Run() { return Options.bHeadless ? RunHeadless() : RunWindowed(); }
@@ -62,21 +113,27 @@ int AppRunner::RunHeadless()
     {
         Options.Seconds = DefaultHeadlessSeconds;
     }
-    Engine engine;
-    Input input(engine);
-    PointerEventSystem pointers(input);
     NullRenderDevice device;
-    FrameRenderer renderer;
-    StartScene(engine);
-    engine.SetRenderHook([&] { renderer.RenderFrame(engine, device); });
-    long long frames = 0;
-    while (!bSignalled && !IsOverLimit(frames, engine.GetClock().GameTime))
+    GameRun run(Options, ChooseSeed(Options));
+    run.TheEngine.SetRenderHook([&] { run.Renderer.RenderFrame(run.TheEngine, device); });
+    double nextProgress = ProgressEverySeconds;
+    while (!bSignalled && !IsOverLimit(run.Frames, run.TheEngine.GetClock().GameTime))
     {
-        engine.Step(FixedFrameSeconds);
-        ++frames;
+        run.Step(FixedFrameSeconds);
+        const double gameSeconds = run.TheEngine.GetClock().GameTime;
+        if (gameSeconds >= nextProgress)
+        {
+            const PlayStats stats = run.Summary.GetStats();
+            std::fprintf(stderr,
+                         "tessel: %.0f s: score %d, best %d, largest %lld, cubes %d, launches %lld, games %lld\n",
+                         gameSeconds, stats.Score, stats.BestScore, static_cast<long long>(stats.MaxNumber),
+                         stats.CubesOnField, static_cast<long long>(stats.Launches),
+                         static_cast<long long>(stats.Games));
+            nextProgress += ProgressEverySeconds;
+        }
     }
-    engine.SetRenderHook(nullptr);
-    std::printf("tessel: %lld frames, %.3f s of game time\n", frames, engine.GetClock().GameTime);
+    run.TheEngine.SetRenderHook(nullptr);
+    PrintSummary(run);
     return 0;
 }
 
@@ -95,29 +152,23 @@ int AppRunner::RunWindowed()
     const bool bScreenshot = !Options.ScreenshotPath.empty();
     int exitCode = 0;
     {
-        Engine engine;
-        Input input(engine);
-        PointerEventSystem pointers(input);
         GlRenderDevice device;
-        FrameRenderer renderer;
-        StartScene(engine);
-        engine.SetRenderHook([&] { renderer.RenderFrame(engine, device); });
+        GameRun run(Options, ChooseSeed(Options));
+        run.TheEngine.SetRenderHook([&] { run.Renderer.RenderFrame(run.TheEngine, device); });
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
-        long long frames = 0;
         bool bShotTaken = false;
         while (!bSignalled && !window->IsQuitRequested())
         {
-            window->PumpEvents(&input);
+            window->PumpEvents(&run.TouchInput);
             const Clock::time_point now = Clock::now();
             const float realSeconds = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine.Step(bScreenshot ? FixedFrameSeconds : std::min(realSeconds, LongestFrameSeconds));
-            ++frames;
-            const double gameSeconds = engine.GetClock().GameTime;
+            run.Step(bScreenshot ? FixedFrameSeconds : std::min(realSeconds, LongestFrameSeconds));
+            const double gameSeconds = run.TheEngine.GetClock().GameTime;
             if (bScreenshot && (Options.ScreenshotSeconds > 0.0 ? gameSeconds >= Options.ScreenshotSeconds
-                                                                : frames >= Options.ScreenshotFrame))
+                                                                : run.Frames >= Options.ScreenshotFrame))
             {
                 std::vector<std::uint8_t> pixels;
                 int width = 0;
@@ -137,7 +188,7 @@ int AppRunner::RunWindowed()
                 break;
             }
             window->SwapBuffers();
-            if (IsOverLimit(frames, gameSeconds))
+            if (IsOverLimit(run.Frames, gameSeconds))
             {
                 break;
             }
@@ -147,7 +198,8 @@ int AppRunner::RunWindowed()
             std::fprintf(stderr, "tessel: the run ended before the screenshot was due\n");
             exitCode = 1;
         }
-        engine.SetRenderHook(nullptr);
+        run.TheEngine.SetRenderHook(nullptr);
+        PrintSummary(run);
     }
     return exitCode;
 }

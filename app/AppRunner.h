@@ -7,8 +7,6 @@
 
 namespace tessel
 {
-class Engine;
-
 class AppRunner
 {
 public:
@@ -21,7 +19,6 @@ public:
     static void InstallSignalHandlers();
 
 private:
-    static void StartScene(Engine& engine);
     int RunHeadless();
     int RunWindowed();
     bool IsOverLimit(long long frames, double gameSeconds) const;

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <string>
 
 int main(int argc, char** argv)
@@ -25,7 +26,10 @@ int main(int argc, char** argv)
                      "No window and no GL: frames of 1/60 s as fast as possible (stops after " +
                          std::to_string(static_cast<int>(tessel::DefaultHeadlessSeconds)) +
                          " s of game time unless --frames or --seconds say otherwise)");
-    app.add_flag("--autoplay", options.bAutoplay, "Let the game play itself (for bots, with --headless)");
+    app.add_flag("--autoplay", options.bAutoplay,
+                 "Let a bot play through touch input; prints a JSON summary line at exit");
+    std::uint64_t seed = 0;
+    app.add_option("--seed", seed, "Seed the random source so that a run repeats")->type_name("N");
     app.add_option("--frames", options.Frames, "Stop after N frames")->type_name("N")->check(CLI::PositiveNumber);
     app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
         ->type_name("S")
@@ -52,6 +56,10 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax"}));
 #endif
     CLI11_PARSE(app, argc, argv);
+    if (app.count("--seed") > 0)
+    {
+        options.Seed = seed;
+    }
 #ifndef NDEBUG
     if (!simSafeArea.empty())
     {

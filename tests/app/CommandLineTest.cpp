@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -52,11 +53,11 @@ TEST(CommandLine, HeadlessRunsStopAtTheirLimit)
         const char* Summary;
     };
     const Case cases[] = {
-        {"--headless --frames 5", "tessel: 5 frames, 0.083 s of game time\n"},
-        {"--headless --seconds 0.5", "tessel: 30 frames, 0.500 s of game time\n"},
-        {"--headless --frames 5 --seconds 0.5", "tessel: 5 frames, 0.083 s of game time\n"},
-        {"--headless --autoplay --frames 2", "tessel: 2 frames, 0.033 s of game time\n"},
-        {"--headless", "tessel: 36000 frames, 600.000 s of game time\n"},
+        {"--headless --frames 5", "\"frames\":5,\"seconds\":0.083}\n"},
+        {"--headless --seconds 0.5", "\"frames\":30,\"seconds\":0.500}\n"},
+        {"--headless --frames 5 --seconds 0.5", "\"frames\":5,\"seconds\":0.083}\n"},
+        {"--headless --autoplay --frames 2", "\"frames\":2,\"seconds\":0.033}\n"},
+        {"--headless", "\"frames\":36000,\"seconds\":600.000}\n"},
     };
     for (const Case& c : cases)
     {
@@ -64,7 +65,9 @@ TEST(CommandLine, HeadlessRunsStopAtTheirLimit)
         // No display is needed: the headless run never touches the video system.
         const RunResult r = RunTessel(c.Arguments, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
         EXPECT_EQ(r.ExitCode, 0) << r.Output;
-        EXPECT_EQ(r.Output, c.Summary);
+        // The run ends with its summary line.
+        ASSERT_GE(r.Output.size(), std::strlen(c.Summary));
+        EXPECT_EQ(r.Output.substr(r.Output.size() - std::strlen(c.Summary)), c.Summary) << r.Output;
     }
 }
 

@@ -1,0 +1,69 @@
+#include "app/PlaySummary.h"
+
+#include "game/core/AllCubes.h"
+#include "game/core/GameMode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tessel
+{
+void PlaySummary::NoteFrame()
+{
+    if (!game::GameMode::Exist())
+    {
+        return;
+    }
+    const bool bOver = game::GameMode::I()->bIsGameover;
+    Games = std::max<std::int64_t>(Games, 1);
+    if (bOver && !bSawGameOver)
+    {
+        ++GameOvers;
+    }
+    else if (!bOver && bSawGameOver)
+    {
+        ++Games; // a restart (or a revive) after the game over
+    }
+    bSawGameOver = bOver;
+}
+
+PlayStats PlaySummary::GetStats() const
+{
+    PlayStats stats;
+    stats.Games = Games;
+    stats.GameOvers = GameOvers;
+    if (!game::GameMode::Exist())
+    {
+        return stats;
+    }
+    const game::GameMode* mode = game::GameMode::I();
+    stats.Launches = mode->GetPlayStats().Launches;
+    stats.Merges = mode->GetPlayStats().Merges;
+    stats.Score = mode->Score();
+    stats.BestScore = mode->BestScore();
+    std::int32_t largest = mode->MaxPow();
+    if (const game::AllCubes* registry = mode->AllCubes.Get())
+    {
+        stats.CubesOnField = registry->Count();
+        for (const game::AllCubes::PowList& list : registry->Cubes)
+        {
+            if (!list.Transforms.empty())
+            {
+                largest = std::max(largest, list.Pow);
+            }
+        }
+    }
+    stats.MaxNumber = std::int64_t{1} << std::clamp(largest, 0, 62);
+    return stats;
+}
+
+std::string PlaySummary::Json(long long frames, double seconds) const
+{
+    const PlayStats s = GetStats();
+    return fmt::format("{{\"launches\":{},\"merges\":{},\"score\":{},\"bestScore\":{},\"maxNumber\":{},\"games\":{},"
+                       "\"gameOvers\":{},\"frames\":{},\"seconds\":{:.3f}}}",
+                       s.Launches, s.Merges, s.Score, s.BestScore, s.MaxNumber, s.Games, s.GameOvers, frames,
+                       seconds);
+}
+} // namespace tessel

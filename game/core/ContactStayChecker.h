@@ -1,0 +1,21 @@
+#pragma once
+// Re-reports every persisting contact between its cube and another cube to the cube's
+// merge test, so that two equal cubes resting against each other merge once their speeds
+// differ. Disabled during the cube's contact pause.
+#include "engine/physics/ContactListener.h"
+#include "game/core/CubeCollider.h"
+
+namespace tessel::game
+{
+class ContactStayChecker : public tessel::Component, public tessel::IContactListener
+{
+public:
+    ContactStayChecker() = default;
+    ContactStayChecker(const ContactStayChecker&) = default;
+
+    tessel::Handle<game::CubeCollider> CubeCollider;
+
+    void OnContactStay(const tessel::Contact& contact) override;
+    void RemapReferences(const tessel::CloneMap& map) override { map.Remap(CubeCollider); }
+};
+} // namespace tessel::game

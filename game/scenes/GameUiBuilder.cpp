@@ -1,0 +1,270 @@
+#include "game/scenes/GameUiBuilder.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/GameUI.h"
+
+#include <string>
+
+namespace tessel::game
+{
+namespace
+{
+// Canvas units of the 1080 x 1920 reference canvas. Text is at least 44 units, 22 pixels
+// on a 540 x 960 screen.
+namespace layout
+{
+// Glyphs of the icon font.
+constexpr char32_t CogGlyph = 0xF013;
+constexpr char32_t TrophyGlyph = 0xF091;
+constexpr char32_t BombGlyph = 0xF1E2;
+constexpr char32_t BoltGlyph = 0xF0E7; // the doubler
+constexpr char32_t RedoGlyph = 0xF01E;
+
+const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+const glm::vec4 Chip{0.05f, 0.07f, 0.14f, 0.55f};
+const glm::vec4 BombColor{1.0f, 0.42f, 0.36f, 1.0f};
+const glm::vec4 DoublerColor{1.0f, 0.80f, 0.26f, 1.0f};
+const glm::vec4 TrophyColor{1.0f, 0.80f, 0.26f, 1.0f};
+const glm::vec4 Dimmer{0.0f, 0.0f, 0.0f, 0.0f}; // the panel sets its alpha
+const glm::vec4 Card{0.09f, 0.11f, 0.20f, 0.96f};
+const glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
+const glm::vec4 PlayColor{0.30f, 0.74f, 0.42f, 1.0f};
+
+// The header strip, hung from the safe area's top edge; GameUI slides it in from Y 413,
+// which is above its own height, so it starts fully out of sight.
+constexpr float HeaderMargin = 24.0f;
+constexpr float HeaderHeight = 330.0f;
+constexpr float HeaderTop = -24.0f;
+
+constexpr float RoundButton = 140.0f;
+constexpr float RoundGlyph = 84.0f;
+
+constexpr float ScoreY = -62.0f; // centre of the score label below the header's top
+constexpr glm::vec2 ScoreSize{640.0f, 104.0f};
+constexpr float ScoreFont = 76.0f;
+constexpr float BestY = -146.0f;
+constexpr glm::vec2 BestSize{640.0f, 60.0f};
+constexpr float BestFont = 44.0f;
+
+constexpr float PerkRowTop = -190.0f;
+constexpr glm::vec2 PerkButtonSize{236.0f, 124.0f};
+constexpr float PerkGlyph = 84.0f;
+constexpr float PerkInset = 24.0f;
+constexpr glm::vec2 CounterSize{104.0f, 96.0f};
+constexpr float CounterFont = 64.0f;
+
+// The game-over panel. The dimmer reaches past the safe area on every side, so that a
+// notch or rounded corners outside it are darkened too.
+constexpr float DimmerOverscan = 400.0f;
+constexpr glm::vec2 CardSize{900.0f, 920.0f};
+constexpr float CardY = 40.0f;
+constexpr float CardRadius = 56.0f;
+constexpr float TitleY = -70.0f;
+constexpr float TitleHeight = 130.0f;
+constexpr float TitleFont = 104.0f;
+constexpr float CaptionY = -300.0f;
+constexpr glm::vec2 CaptionSize{600.0f, 70.0f};
+constexpr float CaptionFont = 52.0f;
+constexpr float FinalScoreY = -420.0f;
+constexpr glm::vec2 FinalScoreSize{800.0f, 170.0f};
+constexpr float FinalScoreFont = 150.0f;
+constexpr float PlayY = 100.0f;
+constexpr glm::vec2 PlaySize{620.0f, 170.0f};
+constexpr float PlayGlyph = 76.0f;
+constexpr float PlayInset = 48.0f;
+constexpr float PlayLabelShift = 48.0f; // clear of the icon
+constexpr float PlayFont = 60.0f;
+} // namespace layout
+
+RectTransform& AddRect(Scene& scene, Transform& parent, const char* name)
+{
+    SceneObject& object = scene.CreateObject(name);
+    object.GetTransform().SetParent(&parent, false);
+    return *object.AddComponent<RectTransform>();
+}
+
+// A rect with a point anchor and pivot at `anchor` of its parent.
+RectTransform& AddAnchored(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size)
+{
+    RectTransform& rect = AddRect(scene, parent, name);
+    rect.SetAnchors(anchor, anchor);
+    rect.Pivot = anchor;
+    rect.AnchoredPosition = position;
+    rect.SizeDelta = size;
+    return rect;
+}
+
+TextLabel& AddLabel(RectTransform& rect, std::string text, float fontSize, const glm::vec4& color)
+{
+    TextLabel* label = rect.GetSceneObject().AddComponent<TextLabel>();
+    label->Text = std::move(text);
+    label->FontSize = fontSize;
+    label->Color = color;
+    label->bWrap = false;
+    return *label;
+}
+
+Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position, float size,
+                char32_t glyph, const glm::vec4& color)
+{
+    RectTransform& rect = AddAnchored(scene, parent, name, anchor, position, glm::vec2(size));
+    Image* image = rect.GetSceneObject().AddComponent<Image>();
+    image->IconGlyph = glyph;
+    image->Color = color;
+    return *image;
+}
+
+// A round chip with a glyph in its centre.
+Button& AddRoundButton(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, char32_t glyph,
+                       const glm::vec4& glyphColor)
+{
+    RectTransform& rect = AddAnchored(scene, parent, name, anchor, glm::vec2(0.0f), glm::vec2(layout::RoundButton));
+    Image* chip = rect.GetSceneObject().AddComponent<Image>();
+    chip->Color = layout::Chip;
+    chip->CornerRadius = layout::RoundButton * 0.5f;
+    AddGlyph(scene, rect.GetTransform(), "Icon", glm::vec2(0.5f), glm::vec2(0.0f), layout::RoundGlyph, glyph,
+             glyphColor);
+    return *rect.GetSceneObject().AddComponent<Button>();
+}
+
+// A pill with the perk's glyph on the left and its counter on the right.
+Button& AddPerkButton(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, char32_t glyph,
+                      const glm::vec4& glyphColor, Handle<TextLabel>& counter)
+{
+    RectTransform& rect =
+        AddAnchored(scene, parent, name, anchor, glm::vec2(0.0f, layout::PerkRowTop), layout::PerkButtonSize);
+    Image* chip = rect.GetSceneObject().AddComponent<Image>();
+    chip->Color = layout::Chip;
+    chip->CornerRadius = layout::PerkButtonSize.y * 0.5f;
+    AddGlyph(scene, rect.GetTransform(), "Icon", {0.0f, 0.5f}, {layout::PerkInset, 0.0f}, layout::PerkGlyph, glyph,
+             glyphColor);
+    RectTransform& count =
+        AddAnchored(scene, rect.GetTransform(), "Count", {1.0f, 0.5f}, {-layout::PerkInset, 0.0f}, layout::CounterSize);
+    counter = &AddLabel(count, "0", layout::CounterFont, layout::White);
+    return *rect.GetSceneObject().AddComponent<Button>();
+}
+
+void BuildHeader(Scene& scene, Transform& parent, GameUI& ui, GameUiParts& parts)
+{
+    RectTransform& header = AddRect(scene, parent, "Header");
+    header.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    header.Pivot = {0.5f, 1.0f};
+    header.SizeDelta = {-2.0f * layout::HeaderMargin, layout::HeaderHeight};
+    header.AnchoredPosition = {0.0f, layout::HeaderTop};
+    ui.HeaderObject = &header.GetSceneObject();
+    Transform& strip = header.GetTransform();
+
+    parts.SettingsButton = &AddRoundButton(scene, strip, "Settings", {0.0f, 1.0f}, layout::CogGlyph, layout::White);
+    parts.SettingsButton->Clicked.Subscribe(&ui, &GameUI::OnSettingsClick);
+    parts.LeaderboardButton =
+        &AddRoundButton(scene, strip, "Leaderboard", {1.0f, 1.0f}, layout::TrophyGlyph, layout::TrophyColor);
+    parts.LeaderboardButton->Clicked.Subscribe(&ui, &GameUI::OnLeaderboardsClick);
+
+    // Pivots at the centre: the score's punch swells it about its middle.
+    RectTransform& score = AddRect(scene, strip, "Score");
+    score.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    score.AnchoredPosition = {0.0f, layout::ScoreY};
+    score.SizeDelta = layout::ScoreSize;
+    ui.CurrentScore = &AddLabel(score, "SCORE: 0", layout::ScoreFont, layout::White);
+    RectTransform& best = AddRect(scene, strip, "BestScore");
+    best.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    best.AnchoredPosition = {0.0f, layout::BestY};
+    best.SizeDelta = layout::BestSize;
+    ui.BestScore = &AddLabel(best, "BEST SCORE: 0", layout::BestFont, layout::Dimmed);
+
+    parts.BombButton =
+        &AddPerkButton(scene, strip, "Bomb", {0.0f, 1.0f}, layout::BombGlyph, layout::BombColor, ui.BombsText);
+    parts.DoublerButton = &AddPerkButton(scene, strip, "Doubler", {1.0f, 1.0f}, layout::BoltGlyph,
+                                         layout::DoublerColor, ui.DoublersText);
+    ui.PerksSprites = {SpriteRef{{}, layout::BombGlyph}, SpriteRef{{}, layout::BoltGlyph}};
+}
+
+GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
+{
+    RectTransform& root = AddRect(scene, popups, "GameOverPanel");
+    root.FillParent();
+    root.GetSceneObject().SetActive(false);
+    GameOverPanel* panel = root.GetSceneObject().AddComponent<GameOverPanel>();
+    panel->DeleteOnClose = false; // reused at every game over
+
+    RectTransform& dimmer = AddRect(scene, root.GetTransform(), "Background");
+    dimmer.FillParent();
+    dimmer.SizeDelta = glm::vec2(2.0f * layout::DimmerOverscan);
+    Image* background = dimmer.GetSceneObject().AddComponent<Image>();
+    background->Color = layout::Dimmer;
+    panel->Background = background;
+
+    RectTransform& content =
+        AddAnchored(scene, root.GetTransform(), "Content", glm::vec2(0.5f), {0.0f, layout::CardY}, layout::CardSize);
+    panel->ScalableRect = &content;
+    panel->InnerCGroup = content.GetSceneObject().AddComponent<CanvasGroup>();
+    Image* card = content.GetSceneObject().AddComponent<Image>();
+    card->Color = layout::Card;
+    card->CornerRadius = layout::CardRadius;
+    Transform& inside = content.GetTransform();
+
+    RectTransform& title = AddRect(scene, inside, "Title");
+    title.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    title.Pivot = {0.5f, 1.0f};
+    title.AnchoredPosition = {0.0f, layout::TitleY};
+    title.SizeDelta = {0.0f, layout::TitleHeight};
+    AddLabel(title, "GAME OVER", layout::TitleFont, layout::TitleColor);
+
+    RectTransform& caption =
+        AddAnchored(scene, inside, "ScoreCaption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
+    caption.Pivot = glm::vec2(0.5f);
+    AddLabel(caption, "SCORE", layout::CaptionFont, layout::Dimmed);
+    RectTransform& finalScore =
+        AddAnchored(scene, inside, "FinalScore", {0.5f, 1.0f}, {0.0f, layout::FinalScoreY}, layout::FinalScoreSize);
+    finalScore.Pivot = glm::vec2(0.5f);
+    panel->ScoreText = &AddLabel(finalScore, "0", layout::FinalScoreFont, layout::White);
+
+    RectTransform& play = AddAnchored(scene, inside, "PlayAgain", {0.5f, 0.0f}, {0.0f, layout::PlayY}, layout::PlaySize);
+    Image* playBack = play.GetSceneObject().AddComponent<Image>();
+    playBack->Color = layout::PlayColor;
+    playBack->CornerRadius = layout::PlaySize.y * 0.5f;
+    AddGlyph(scene, play.GetTransform(), "Icon", {0.0f, 0.5f}, {layout::PlayInset, 0.0f}, layout::PlayGlyph,
+             layout::RedoGlyph, layout::White);
+    RectTransform& playText = AddRect(scene, play.GetTransform(), "Label");
+    playText.FillParent();
+    playText.AnchoredPosition = {layout::PlayLabelShift, 0.0f};
+    AddLabel(playText, "PLAY AGAIN", layout::PlayFont, layout::White);
+    Button* playButton = play.GetSceneObject().AddComponent<Button>();
+    playButton->Clicked.Subscribe(panel, &GameOverPanel::OnGameOverClick);
+    return *panel;
+}
+} // namespace
+
+GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
+{
+    GameUiParts parts;
+    RectTransform& rootRect = AddRect(scene, safeArea, "GameUI");
+    rootRect.FillParent();
+    SceneObject& root = rootRect.GetSceneObject();
+    // Inactive while its fields are set, so that its enable (the header's slide) sees them
+    // whether or not this runs inside a scene's builder.
+    root.SetActive(false);
+    GameUI* ui = root.AddComponent<GameUI>();
+    parts.Ui = ui;
+    BuildHeader(scene, root.GetTransform(), *ui, parts);
+
+    RectTransform& popups = AddRect(scene, root.GetTransform(), "Popups");
+    popups.FillParent();
+    popups.GetSceneObject().SetTag("PopupsContainer");
+    parts.Popups = &popups.GetTransform();
+    parts.GameOver = &BuildGameOverPanel(scene, popups.GetTransform());
+    ui->GameOverPanel = parts.GameOver;
+
+    root.SetActive(true);
+    return parts;
+}
+} // namespace tessel::game

@@ -1,0 +1,176 @@
+#include "game/screens/GameUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/GameMode.h"
+#include "game/session/GameInst.h"
+
+#include <string>
+
+namespace tessel::game
+{
+namespace
+{
+// The anchored height alone, so that the slide leaves the header's x to its layout.
+struct AnchoredYProperty
+{
+    using TargetType = RectTransform;
+    using ValueType = float;
+    static float Get(const RectTransform& rect) { return rect.AnchoredPosition.y; }
+    static void Set(RectTransform& rect, float y) { rect.AnchoredPosition.y = y; }
+};
+
+void SetText(const Handle<TextLabel>& label, std::string text)
+{
+    if (TextLabel* target = label.Get())
+    {
+        target->Text = std::move(text);
+    }
+}
+} // namespace
+
+void GameUI::InitAll(const AllSaveInfo& info)
+{
+    SetScore(info.Score, info.BestScore);
+    UpdateTexts(info.UserDoublers, info.UserBombs);
+}
+
+void GameUI::SetScore(int score, int bestScore)
+{
+    if (TextLabel* label = CurrentScore.Get())
+    {
+        label->Text = "SCORE: " + std::to_string(score);
+        // Merges come in quick series: each punch starts again from the rest scale, never
+        // from wherever the previous one had swung to.
+        Transform& transform = label->GetTransform();
+        Tweens::Kill(transform);
+        transform.SetLocalScale(glm::vec3(1.0f));
+        Tweens::PunchScale(transform, glm::vec3(ScorePunch), ScorePunchSeconds, 1, 1.0f);
+    }
+    SetText(BestScore, "BEST SCORE: " + std::to_string(bestScore));
+}
+
+void GameUI::Restart() { SetText(CurrentScore, "SCORE: 0"); }
+
+void GameUI::UpdateTexts(int doublers, int bombs)
+{
+    SetText(DoublersText, std::to_string(doublers));
+    SetText(BombsText, std::to_string(bombs));
+}
+
+void GameUI::AnimateAdding(bool bIsBomb, const Transform* fromPoint, int doublers, int bombs)
+{
+    (void)bIsBomb;
+    (void)fromPoint;
+    UpdateTexts(doublers, bombs);
+}
+
+bool GameUI::ShowWowPanel(int pow, int maxPow)
+{
+    (void)pow;
+    (void)maxPow;
+    // No reward panel in the scene yet: nothing opens, so the game mode must not freeze.
+    return false;
+}
+
+void GameUI::ShowBuyPanel(bool bIsBomb)
+{
+    (void)bIsBomb;
+    Log::Info("GameUI: no perk panel in the scene; the game goes on", this);
+    // The game mode froze the game to open the panel; with no panel nothing would ever
+    // close it and unfreeze the game.
+    if (GameMode::Exist())
+    {
+        GameMode::I()->FreezeGame(false);
+    }
+}
+
+void GameUI::ShowInfoPanel(InfoPanelType type)
+{
+    (void)type;
+    Log::Info("GameUI: no info panel in the scene", this);
+}
+
+void GameUI::InitGameOverUI()
+{
+    game::GameOverPanel* panel = GameOverPanel.Get();
+    if (!panel)
+    {
+        Log::Error("GameUI: no game-over panel in the scene", this);
+        return;
+    }
+    panel->Init(GameMode::Exist() ? GameMode::I()->Score() : 0);
+    panel->Show();
+}
+
+void GameUI::OnSettingsClick() { Log::Info("GameUI: no settings panel in the scene", this); }
+
+void GameUI::OnLeaderboardsClick() { Log::Info("GameUI: no game services in the scene", this); }
+
+void GameUI::OnGameOver()
+{
+    if (!GameInst::Exist())
+    {
+        return;
+    }
+    // No ad coordinator yet, so no rewarded video can be ready to offer a revive.
+    InitGameOverUI();
+}
+
+void GameUI::OnEnable() { SlideHeaderIn(); }
+
+void GameUI::SlideHeaderIn()
+{
+    SceneObject* header = HeaderObject.Get();
+    RectTransform* rect = header ? header->GetComponent<RectTransform>() : nullptr;
+    if (!rect)
+    {
+        return;
+    }
+    if (!bHeaderLayoutKnown)
+    {
+        // Read once: an enable during a slide would otherwise take the header's position
+        // in mid-flight for its layout.
+        HeaderLayoutY = rect->AnchoredPosition.y;
+        bHeaderLayoutKnown = true;
+    }
+    Tweens::Kill(*rect);
+    rect->AnchoredPosition.y = HeaderHiddenY;
+    Tweens::To<AnchoredYProperty>(*rect, HeaderLayoutY, HeaderSlideSeconds);
+}
+
+void GameUI::Start()
+{
+    if (!GameMode::Exist())
+    {
+        Log::Warning("GameUI: no game mode; game over will not be shown", this);
+        return;
+    }
+    GameMode* mode = GameMode::I();
+    mode->OnGameOverEvent.Subscribe(this, &GameUI::OnGameOver);
+    SubscribedMode = mode;
+}
+
+void GameUI::OnDestroy()
+{
+    if (GameMode* mode = SubscribedMode.Get())
+    {
+        mode->OnGameOverEvent.Unsubscribe(this, &GameUI::OnGameOver);
+    }
+    if (TextLabel* label = CurrentScore.Get())
+    {
+        Tweens::Kill(label->GetTransform());
+    }
+}
+
+void GameUI::RemapReferences(const CloneMap& map)
+{
+    map.Remap(HeaderObject);
+    map.Remap(GameOverPanel);
+    map.Remap(CurrentScore);
+    map.Remap(BestScore);
+    map.Remap(BombsText);
+    map.Remap(DoublersText);
+}
+} // namespace tessel::game

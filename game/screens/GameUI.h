@@ -1,0 +1,85 @@
+#pragma once
+// The in-game header (score, best score, bomb and doubler counters, settings and
+// leaderboard buttons) and the game's panels. The game mode pushes every change of score
+// and perk stock here; the header opens the panels for the game mode and, at game over,
+// the game-over panel. Each time it is enabled the header strip slides in from above
+// (anchored Y 413 back to its laid-out Y over 1 s of game time).
+//
+// Panels that are not part of the scene yet: the new-record reward panel, the perk panel,
+// the info and settings panels, the revive panel, the ad coordinator and the game
+// services. Until they are, the operations that need them do the safe thing:
+// ShowWowPanel answers false, ShowBuyPanel logs and unfreezes the game (play never stays
+// frozen behind a panel that is not there), ShowInfoPanel, OnSettingsClick and
+// OnLeaderboardsClick log and do nothing, and a game over goes straight to the game-over
+// panel (no rewarded video can be ready to offer a revive).
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/TextLabel.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/InfoPanelType.h"
+#include "game/session/AllSaveInfo.h"
+#include "game/ui/SpriteRef.h"
+
+#include <array>
+
+namespace tessel::game
+{
+class GameMode;
+
+class GameUI : public Component
+{
+public:
+    Handle<SceneObject> HeaderObject; // the header strip that slides in; has a RectTransform
+    Handle<tessel::game::GameOverPanel> GameOverPanel;
+    Handle<TextLabel> CurrentScore; // "SCORE: " and the score
+    Handle<TextLabel> BestScore;    // "BEST SCORE: " and the best score
+    Handle<TextLabel> BombsText;
+    Handle<TextLabel> DoublersText;
+    std::array<SpriteRef, 2> PerksSprites; // 0 the bomb's picture, 1 the doubler's
+
+    static constexpr float HeaderHiddenY = 413.0f; // anchored Y the header slides in from
+    static constexpr float HeaderSlideSeconds = 1.0f; // game time
+    static constexpr float ScorePunch = 1.05f;
+    static constexpr float ScorePunchSeconds = 0.2f; // game time
+
+    // Called by the game mode.
+    void InitAll(const AllSaveInfo& info);
+    // Writes both labels and punches the score label from scale 1.
+    void SetScore(int score, int bestScore);
+    // "SCORE: 0"; the best-score label stays.
+    void Restart();
+    void UpdateTexts(int doublers, int bombs);
+    // The same as UpdateTexts: the kind of perk and where it came from (may be null) do
+    // not change the display.
+    void AnimateAdding(bool bIsBomb, const Transform* fromPoint, int doublers, int bombs);
+    // Opens the new-record reward panel; false when it is already open (or absent), and
+    // the game mode then does not freeze the game.
+    bool ShowWowPanel(int pow, int maxPow);
+    // Opens the perk-for-video panel; the game mode has frozen the game before the call.
+    void ShowBuyPanel(bool bIsBomb);
+
+    // Called by panels and the ad coordinator.
+    void ShowInfoPanel(InfoPanelType type);
+    // The game-over panel with the game mode's score.
+    void InitGameOverUI();
+
+    // Bound to the header's buttons.
+    void OnSettingsClick();
+    void OnLeaderboardsClick();
+
+    // The game mode's game-over event.
+    void OnGameOver();
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    void SlideHeaderIn();
+
+    Handle<tessel::game::GameMode> SubscribedMode; // the game mode whose event we follow
+    float HeaderLayoutY = 0.0f;
+    bool bHeaderLayoutKnown = false;
+};
+} // namespace tessel::game

@@ -1,0 +1,254 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/ScopedInMemoryPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRaycast.h"
+#include "game/core/GameMode.h"
+#include "game/scenes/GameUiBuilder.h"
+#include "game/screens/GameUI.h"
+#include "game/ui/UISafeArea.h"
+#include "sdk/haptics/RecordingHaptics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using namespace tessel::game;
+
+namespace
+{
+constexpr float Frame = 0.02f;
+
+struct ScreenCase
+{
+    const char* Name;
+    int Width;
+    int Height;
+    PixelRect Safe; // empty: the whole screen
+};
+
+struct GameUiBuilderTest : ::testing::Test
+{
+    ScopedInMemoryPrefs Prefs;
+    sdk::ScopedRecordingHaptics Haptics;
+    Engine TestEngine;
+    Input TestInput{TestEngine};
+    PointerEventSystem Pointer{TestInput};
+    GameUiParts Parts;
+    Canvas* MainCanvas = nullptr;
+    RectTransform* SafeArea = nullptr;
+
+    ~GameUiBuilderTest() override { Screen::ResetToDefault(); }
+
+    void Load(const ScreenCase& screen = {"reference", 1080, 1920, {}})
+    {
+        Screen::SetSize(screen.Width, screen.Height);
+        Screen::ClearSafeArea();
+        if (screen.Safe.Width > 0.0f)
+        {
+            Screen::SetSafeArea(screen.Safe);
+        }
+        TestEngine.GetScenes().Register("Game", [this](Scene& scene) {
+            SceneObject& canvas = scene.CreateObject("MainCanvas");
+            canvas.SetTag("MainCanvas");
+            MainCanvas = canvas.AddComponent<Canvas>();
+            SceneObject& safe = scene.CreateObject("SafeArea");
+            safe.GetTransform().SetParent(&canvas.GetTransform(), false);
+            SafeArea = safe.AddComponent<RectTransform>();
+            SafeArea->FillParent();
+            safe.AddComponent<UISafeArea>();
+            Parts = BuildGameUi(scene, safe.GetTransform());
+        });
+        ASSERT_TRUE(TestEngine.GetScenes().LoadScene("Game"));
+        GameMode::I();
+        TestEngine.Step(Frame);
+    }
+    void RunReal(double seconds)
+    {
+        TestEngine.RunUntilRealTime(TestEngine.GetClock().RealTime + seconds, Frame);
+    }
+    void Tap(const Component& target)
+    {
+        const glm::vec2 centre = target.GetComponent<RectTransform>()->GetScreenRect().Center();
+        TestInput.InjectTouch(1, TouchPhase::Began, centre);
+        TestEngine.Step(Frame);
+        TestInput.InjectTouch(1, TouchPhase::Ended, centre);
+        TestEngine.Step(Frame);
+    }
+    // Whether the top-most element at the centre of `button` belongs to it.
+    static bool IsHitAtItsCentre(const Button& button)
+    {
+        const Graphic* hit = UiRaycast(button.GetComponent<RectTransform>()->GetScreenRect().Center());
+        return hit && (&hit->GetSceneObject() == &button.GetSceneObject() ||
+                       hit->GetTransform().IsChildOf(button.GetTransform()));
+    }
+    static void Graphics(const Transform& root, std::vector<Graphic*>& out)
+    {
+        root.GetSceneObject().GetComponents<Graphic>(out);
+        for (Transform* child : root.GetChildren())
+        {
+            Graphics(*child, out);
+        }
+    }
+};
+
+bool Inside(const UiRect& inner, const UiRect& outer)
+{
+    constexpr float Slack = 0.01f;
+    return inner.Min.x >= outer.Min.x - Slack && inner.Min.y >= outer.Min.y - Slack &&
+           inner.Max.x <= outer.Max.x + Slack && inner.Max.y <= outer.Max.y + Slack;
+}
+
+bool Overlap(const UiRect& a, const UiRect& b)
+{
+    return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+}
+} // namespace
+
+TEST_F(GameUiBuilderTest, BuildsTheHeaderAndAnInactiveGameOverPanelWithEveryReferenceSet)
+{
+    Load();
+    ASSERT_NE(Parts.Ui, nullptr);
+    GameUI& ui = *Parts.Ui;
+    EXPECT_EQ(ui.CurrentScore->Text, "SCORE: 0");
+    EXPECT_EQ(ui.BestScore->Text, "BEST SCORE: 0");
+    EXPECT_EQ(ui.BombsText->Text, "0");
+    EXPECT_EQ(ui.DoublersText->Text, "0");
+    ASSERT_TRUE(ui.HeaderObject);
+    EXPECT_NE(ui.HeaderObject->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(ui.PerksSprites[0].IconGlyph, 0xF1E2u);
+    EXPECT_NE(ui.PerksSprites[1].IconGlyph, 0u);
+    EXPECT_TRUE(ui.BombsText->GetTransform().IsChildOf(Parts.BombButton->GetTransform()));
+    EXPECT_TRUE(ui.DoublersText->GetTransform().IsChildOf(Parts.DoublerButton->GetTransform()));
+
+    ASSERT_NE(Parts.GameOver, nullptr);
+    EXPECT_EQ(ui.GameOverPanel.Get(), Parts.GameOver);
+    const GameOverPanel& panel = *Parts.GameOver;
+    EXPECT_FALSE(panel.GetSceneObject().IsActiveSelf());
+    EXPECT_TRUE(panel.Background && panel.ScalableRect && panel.InnerCGroup && panel.ScoreText);
+    EXPECT_FALSE(panel.DeleteOnClose);
+    EXPECT_EQ(TestEngine.FindWithTag("PopupsContainer"), &Parts.Popups->GetSceneObject());
+    EXPECT_TRUE(panel.GetTransform().IsChildOf(*Parts.Popups));
+
+    // The header's own buttons are wired; the perk buttons are the scene's to wire.
+    LogCapture log;
+    TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in
+    Tap(*Parts.SettingsButton);
+    Tap(*Parts.LeaderboardButton);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no settings panel in the scene"));
+    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no game services in the scene"));
+    int bombs = 0, doublers = 0;
+    Parts.BombButton->Clicked.Subscribe(&bombs, 0, [&] { ++bombs; });
+    Parts.DoublerButton->Clicked.Subscribe(&doublers, 0, [&] { ++doublers; });
+    Tap(*Parts.BombButton);
+    Tap(*Parts.DoublerButton);
+    EXPECT_EQ(bombs, 1);
+    EXPECT_EQ(doublers, 1);
+}
+
+TEST_F(GameUiBuilderTest, HeaderAndGameOverPanelFitTheSafeAreaAndStayLegible)
+{
+    const ScreenCase screens[] = {
+        {"reference", 1080, 1920, {}},
+        {"half size", 540, 960, {}},
+        {"tall with cut-outs", 1080, 2340, {0.0f, 90.0f, 1080.0f, 2130.0f}},
+        {"wide tablet", 1536, 2048, {}},
+    };
+    for (const ScreenCase& screen : screens)
+    {
+        SCOPED_TRACE(screen.Name);
+        Load(screen);
+        TestEngine.RunUntilGameTime(TestEngine.GetClock().GameTime + 1.1, Frame);
+        const UiRect safe = SafeArea->GetScreenRect();
+        const float pixelsPerUnit = MainCanvas->GetScaleFactor();
+
+        std::vector<Graphic*> header;
+        Graphics(Parts.Ui->HeaderObject->GetTransform(), header);
+        ASSERT_GE(header.size(), 10u);
+        for (const Graphic* graphic : header)
+        {
+            SCOPED_TRACE(std::string(graphic->GetName()));
+            EXPECT_TRUE(Inside(graphic->GetRectTransform()->GetScreenRect(), safe));
+            if (const auto* label = dynamic_cast<const TextLabel*>(graphic))
+            {
+                EXPECT_GE(label->FontSize * pixelsPerUnit, 20.0f);
+            }
+        }
+        const Component* blocks[] = {Parts.SettingsButton, Parts.LeaderboardButton, Parts.BombButton,
+                                     Parts.DoublerButton,  Parts.Ui->CurrentScore.Get(), Parts.Ui->BestScore.Get()};
+        for (const Component* a : blocks)
+        {
+            for (const Component* b : blocks)
+            {
+                if (a != b)
+                {
+                    EXPECT_FALSE(Overlap(a->GetComponent<RectTransform>()->GetScreenRect(),
+                                         b->GetComponent<RectTransform>()->GetScreenRect()))
+                        << a->GetName() << " / " << b->GetName();
+                }
+            }
+        }
+        for (const Button* button :
+             {Parts.SettingsButton, Parts.LeaderboardButton, Parts.BombButton, Parts.DoublerButton})
+        {
+            EXPECT_TRUE(IsHitAtItsCentre(*button)) << button->GetName();
+        }
+
+        Parts.Ui->InitGameOverUI();
+        RunReal(1.8);
+        std::vector<Graphic*> content;
+        Graphics(Parts.GameOver->ScalableRect->GetTransform(), content);
+        for (const Graphic* graphic : content)
+        {
+            SCOPED_TRACE(std::string(graphic->GetName()));
+            EXPECT_TRUE(Inside(graphic->GetRectTransform()->GetScreenRect(), safe));
+            if (const auto* label = dynamic_cast<const TextLabel*>(graphic))
+            {
+                EXPECT_GE(label->FontSize * pixelsPerUnit, 20.0f);
+            }
+        }
+        // The dimmer covers the whole screen, cut-outs included.
+        EXPECT_TRUE(Inside(UiRect{{0.0f, 0.0f}, {float(screen.Width), float(screen.Height)}},
+                           Parts.GameOver->Background->GetRectTransform()->GetScreenRect()));
+        EXPECT_FALSE(IsHitAtItsCentre(*Parts.SettingsButton)); // under the dimmer
+    }
+}
+
+TEST_F(GameUiBuilderTest, PlayAgainRestartsTheGameAndClosesThePanel)
+{
+    Load();
+    GameMode::I()->IncreaseScore(300);
+    Parts.Ui->InitGameOverUI();
+    EXPECT_EQ(Parts.GameOver->ScoreText->Text, "300");
+    Button* playAgain = nullptr;
+    for (Transform* child : Parts.GameOver->ScalableRect->GetTransform().GetChildren())
+    {
+        if (Button* button = child->GetSceneObject().GetComponent<Button>())
+        {
+            playAgain = button;
+        }
+    }
+    ASSERT_NE(playAgain, nullptr);
+    RunReal(1.0);
+    Tap(*playAgain); // content not ready: nothing
+    EXPECT_EQ(GameMode::I()->Score(), 300);
+    RunReal(0.7);
+    ASSERT_FALSE(Parts.GameOver->IsShown());
+    EXPECT_TRUE(IsHitAtItsCentre(*playAgain));
+    LogCapture log; // a game mode without a field says so when it restarts
+    Tap(*playAgain);
+    EXPECT_EQ(GameMode::I()->Score(), 0);
+    EXPECT_TRUE(Parts.GameOver->IsClosing());
+    RunReal(0.6);
+    EXPECT_FALSE(Parts.GameOver->GetSceneObject().IsActiveSelf());
+}
