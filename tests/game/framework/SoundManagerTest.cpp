@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/framework/TesselSounds.h"
+#include "game/core/GameSounds.h"
 #include "game/session/Constants.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/engine/prefs/TempFolder.h"
@@ -321,6 +322,18 @@ TEST_F(SoundManagerTest, ADelayedSoundWaitsGameTime)
     Time::SetTimeScale(1.0f);
     TestEngine.RunFrames(3, 0.05f);
     EXPECT_EQ(Started(), 2u);
+}
+
+TEST_F(SoundManagerTest, TheGamesShortcutPlaysARandomClipOfTheTypeWhenAManagerRuns)
+{
+    GameSounds::Play(ESoundType::LAUNCH); // no instance yet: nothing
+    EXPECT_EQ(Started(), 0u);
+    Install();
+    GameSounds::Play(ESoundType::LAUNCH);
+    GameSounds::Play(ESoundType::LAUNCH); // within the gap
+    GameSounds::Play(ESoundType::SIMPLE_HIT);
+    ASSERT_EQ(Started(), 2u);
+    EXPECT_EQ(Mixer.GetPlayingClips(Rig.Sfx->GetMixerKey())[1]->GetName(), "Hit");
 }
 
 TEST(SoundManagerSettings, SwitchesAreStoredAndComeBackAfterARestart)
