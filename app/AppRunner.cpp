@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/PlaySummary.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,8 @@ extern "C" void OnQuitSignal(int) { bSignalled = 1; }
 struct GameRun
 {
     explicit GameRun(const AppOptions& options, std::uint64_t seed)
+        // Headless runs go faster than real time: they have no use for a sound device.
+        : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless}))
     {
         Random::Global().Seed(seed);
         if (options.bAutoplay)
@@ -64,6 +67,7 @@ struct GameRun
         ++Frames;
     }
 
+    std::unique_ptr<AudioDevice> Audio; // first in, last out: the engine's sources feed it
     Engine TheEngine;
     PhysicsWorld World{TheEngine};
     Input TouchInput{TheEngine};
