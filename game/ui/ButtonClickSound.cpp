@@ -1,5 +1,7 @@
 #include "game/ui/ButtonClickSound.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
 
