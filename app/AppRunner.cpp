@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/PlaySummary.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/ui/PointerEventSystem.h"
+#include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 
 #include <algorithm>
@@ -41,6 +43,8 @@ extern "C" void OnQuitSignal(int) { bSignalled = 1; }
 struct GameRun
 {
     explicit GameRun(const AppOptions& options, std::uint64_t seed)
+        // Headless runs go faster than real time: they have no use for a sound device.
+        : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless}))
     {
         Random::Global().Seed(seed);
         if (options.bAutoplay)
@@ -48,6 +52,7 @@ struct GameRun
             Bot.emplace(TouchInput, seed);
         }
         game::RegisterGameScenes(TheEngine.GetScenes());
+        game::ConfigureFieldRenderer(Renderer.GetScene());
         TheEngine.GetScenes().LoadScene(game::FirstSceneName);
     }
 
@@ -62,6 +67,7 @@ struct GameRun
         ++Frames;
     }
 
+    std::unique_ptr<AudioDevice> Audio; // first in, last out: the engine's sources feed it
     Engine TheEngine;
     PhysicsWorld World{TheEngine};
     Input TouchInput{TheEngine};
@@ -122,9 +128,11 @@ int AppRunner::RunHeadless()
         if (gameSeconds >= nextProgress)
         {
             const PlayStats stats = run.Summary.GetStats();
-            std::fprintf(stderr, "tessel: %.0f s: score %d, best %d, largest %lld, launches %lld, games %lld\n",
+            std::fprintf(stderr,
+                         "tessel: %.0f s: score %d, best %d, largest %lld, cubes %d, launches %lld, games %lld\n",
                          gameSeconds, stats.Score, stats.BestScore, static_cast<long long>(stats.MaxNumber),
-                         static_cast<long long>(stats.Launches), static_cast<long long>(stats.Games));
+                         stats.CubesOnField, static_cast<long long>(stats.Launches),
+                         static_cast<long long>(stats.Games));
             nextProgress += ProgressEverySeconds;
         }
     }

@@ -25,6 +25,8 @@ constexpr float PressHeight = 0.2f;
 constexpr float RandomAimHalfWidth = 3.0f;
 // A person's aim is not exact: the drag ends up to this far (field units) off the target.
 constexpr float AimJitter = 0.7f;
+// Share of throws made without looking, as a hurried player does now and then.
+constexpr float CarelessThrows = 0.35f;
 // Frames between seeing a cube ready and pressing, so the pop-out is visible in a window.
 constexpr int ThinkFrames = 6;
 constexpr int TapCooldownFrames = 30;
@@ -78,7 +80,7 @@ bool AutoPlayer::PlanAim(float& aimX)
             }
         }
     }
-    if (bFound)
+    if (bFound && Choices.Value() >= CarelessThrows)
     {
         aimX += Choices.Range(-AimJitter, AimJitter);
     }

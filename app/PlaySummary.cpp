@@ -45,6 +45,7 @@ PlayStats PlaySummary::GetStats() const
     std::int32_t largest = mode->MaxPow();
     if (const game::AllCubes* registry = mode->AllCubes.Get())
     {
+        stats.CubesOnField = registry->Count();
         for (const game::AllCubes::PowList& list : registry->Cubes)
         {
             if (!list.Transforms.empty())

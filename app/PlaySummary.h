@@ -16,6 +16,7 @@ struct PlayStats
     std::int64_t MaxNumber = 0; // 2^ the largest power reached or on the field
     std::int64_t Games = 0;
     std::int64_t GameOvers = 0;
+    int CubesOnField = 0; // listed in the registry
 };
 
 class PlaySummary

@@ -20,6 +20,9 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
+# Sound output: SDL_mixer opens the device; the engine mixes into it itself.
+find_package(SDL2_mixer CONFIG REQUIRED)
+
 # Fonts the game draws with; found at configure time, looked up again at run time.
 find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts

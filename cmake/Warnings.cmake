@@ -2,10 +2,12 @@
 function(tessel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local
                          -Wnon-virtual-dtor -Wno-missing-field-initializers)
-  # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ that
-  # cannot happen (a known false positive of its -Wrestrict); the check stays on elsewhere.
+  # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+, and
+  # writes past the end of a vector<uint8_t> that std::copy has just sized, that cannot
+  # happen (known false positives of its -Wrestrict and -Wstringop-overflow); both checks
+  # stay on with other compilers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
 endfunction()
 

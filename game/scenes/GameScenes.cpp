@@ -3,7 +3,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "game/framework/SoundManager.h"
+#include "game/framework/TesselSounds.h"
 #include "game/session/GameInst.h"
+#include "game/sound/GameSoundBank.h"
 
 #include <string>
 
@@ -12,7 +17,23 @@ namespace tessel::game
 void BuildFirstScene(Scene& scene)
 {
     SceneObject& session = scene.CreateObject("GameInst");
-    session.AddComponent<GameInst>();
+    GameInst* inst = session.AddComponent<GameInst>();
+
+    // The sound manager and the bank live on the session's object, so they are kept across
+    // loads with it.
+    AudioSource* effects = session.AddComponent<AudioSource>();
+    SceneObject& musicObject = scene.CreateObject("Music");
+    musicObject.GetTransform().SetParent(&session.GetTransform(), false);
+    AudioSource* music = musicObject.AddComponent<AudioSource>();
+    music->bLoop = true;
+    SoundManager* sounds = session.AddComponent<SoundManager>();
+    sounds->SFXSource = effects;
+    sounds->MusicSource = music;
+    TesselSounds* bank = session.AddComponent<TesselSounds>();
+    const AudioDevice* device = AudioDevice::Current();
+    FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
+    inst->Sounds = sounds;
+    inst->MSounds = bank;
 }
 
 void RegisterGameScenes(SceneManager& scenes)

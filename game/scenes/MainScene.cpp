@@ -36,8 +36,8 @@ namespace tessel::game
 namespace
 {
 // The launch: mass 1, so this is the launch velocity; with the drag of the templates a
-// cube crosses the 14-unit lane in about half a second.
-constexpr glm::vec3 StartForce{0.0f, 0.0f, 34.0f};
+// cube crosses the 14-unit lane in about 0.6 s.
+constexpr glm::vec3 StartForce{0.0f, 0.0f, 28.0f};
 // The hop of a merged cube with no cube of its new power to aim at: up and on, a little
 // to either side. An aimed hop takes its height from the y range.
 constexpr glm::vec3 RandomForceMin{-1.5f, 4.5f, 0.5f};

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "game/core/CustomUtils.h"
 #include "game/core/GameMode.h"
+#include "game/framework/SoundManager.h"
+#include "game/framework/TesselSounds.h"
 #include "game/session/CustomPersist.h"
 #include "sdk/haptics/Haptics.h"
 
@@ -19,6 +21,14 @@ void GameInst::Start()
     }
     engine.GetScenes().SceneLoaded.Subscribe(this, &GameInst::OnSceneLoaded);
     sdk::Haptics::Get().SetEnabled(CustomUtils::GetVibration() == 1);
+    if (SoundManager* sounds = Sounds.Get())
+    {
+        sounds->Init();
+        if (TesselSounds* bank = MSounds.Get())
+        {
+            bank->InitSounds(*sounds);
+        }
+    }
     OnTermsClick();
 }
 

@@ -14,12 +14,17 @@
 namespace tessel::game
 {
 class GameMode;
+class SoundManager;
+class TesselSounds;
 
 class GameInst : public AManager<GameInst>
 {
 public:
     static constexpr std::string_view MainScene = "MyMain";
 
+    // The sound manager and the game's sound bank (first scene).
+    tessel::Handle<game::SoundManager> Sounds;
+    tessel::Handle<game::TesselSounds> MSounds;
     // The game mode of the game scene; set by StartNewSession or looked up.
     tessel::Handle<game::GameMode> GameMode;
     // The saved-game record in memory.

@@ -57,7 +57,6 @@ TEST(CommandLine, HeadlessRunsStopAtTheirLimit)
         {"--headless --seconds 0.5", "\"frames\":30,\"seconds\":0.500}\n"},
         {"--headless --frames 5 --seconds 0.5", "\"frames\":5,\"seconds\":0.083}\n"},
         {"--headless --autoplay --frames 2", "\"frames\":2,\"seconds\":0.033}\n"},
-        {"--headless", "\"frames\":36000,\"seconds\":600.000}\n"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,163 @@
+#include "game/framework/SoundManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/routine/Routine.h"
+#include "game/session/Constants.h"
+
+namespace tessel::game
+{
+namespace
+{
+constexpr std::string_view SoundVolumeKey = Constants::PrefKeys::SoundVolume;
+constexpr std::string_view MusicVolumeKey = Constants::PrefKeys::MusicVolume;
+} // namespace
+
+int SoundManager::SFCVolume() const { return Prefs::GetInt(SoundVolumeKey, 1); }
+void SoundManager::SetSFCVolume(int value) { Prefs::SetInt(SoundVolumeKey, value); }
+int SoundManager::BGMusicVolume() const { return Prefs::GetInt(MusicVolumeKey, 1); }
+void SoundManager::SetBGMusicVolume(int value) { Prefs::SetInt(MusicVolumeKey, value); }
+
+void SoundManager::Init()
+{
+    SoundDelayTable.emplace();
+    if (AudioSource* sfx = SFXSource.Get())
+    {
+        sfx->SetVolume(static_cast<float>(SFCVolume()));
+    }
+    if (AudioSource* music = MusicSource.Get())
+    {
+        music->SetVolume(static_cast<float>(BGMusicVolume()));
+    }
+    // A second Init must not leave a second subscription behind.
+    Event<Scene&, LoadSceneMode>& loaded = GetSceneObject().GetEngine().GetScenes().SceneLoaded;
+    loaded.Unsubscribe(this, &SoundManager::OnSceneLoaded);
+    loaded.Subscribe(this, &SoundManager::OnSceneLoaded);
+    Instance = Handle<SoundManager>(this);
+}
+
+void SoundManager::OnDestroy()
+{
+    GetSceneObject().GetEngine().GetScenes().SceneLoaded.Unsubscribe(this, &SoundManager::OnSceneLoaded);
+}
+
+void SoundManager::OnSceneLoaded(Scene&, LoadSceneMode) { SoundDelayTable.emplace(); }
+
+void SoundManager::SetSoundsTable(std::shared_ptr<const SoundTable> table, AudioClipPtr bgMusicClip)
+{
+    TypeClipTable = std::move(table);
+    if (bgMusicClip)
+    {
+        if (AudioSource* music = MusicSource.Get())
+        {
+            music->Clip = std::move(bgMusicClip);
+            music->Play();
+        }
+    }
+}
+
+bool SoundManager::PlaySound(std::int32_t type, std::int32_t index)
+{
+    AudioSource* sfx = SFXSource.Get();
+    if (!sfx || SFCVolume() == 0 || !TypeClipTable)
+    {
+        return false;
+    }
+    const auto entry = TypeClipTable->find(type);
+    if (entry == TypeClipTable->end())
+    {
+        return false;
+    }
+    const AudioClipList& clips = entry->second;
+    AudioClipPtr clip;
+    if (!clips.empty())
+    {
+        if (index < 0)
+        {
+            clip = clips[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(clips.size())))];
+        }
+        else if (static_cast<std::size_t>(index) < clips.size())
+        {
+            clip = clips[static_cast<std::size_t>(index)];
+        }
+    }
+    if (!clip)
+    {
+        return false;
+    }
+    const float now = Time::TimeSinceLevelLoad();
+    const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
+    if (SoundDelayTable)
+    {
+        const auto last = SoundDelayTable->find(type);
+        if (last != SoundDelayTable->end() && !(last->second + gap < now))
+        {
+            return false;
+        }
+        (*SoundDelayTable)[type] = now;
+    }
+    else
+    {
+        Log::Error("[ERROR] SoundManager Error! SoundDelayTable is nt initilized!", &GetSceneObject());
+    }
+    sfx->PlayOneShot(clip);
+    return true;
+}
+
+void SoundManager::PlaySound(const AudioClipPtr& clip)
+{
+    if (AudioSource* sfx = SFXSource.Get())
+    {
+        sfx->PlayOneShot(clip);
+    }
+}
+
+void SoundManager::PlaySoundWithDelay(std::int32_t type, std::int32_t index, float delay)
+{
+    CallAfter(delay, [this, type, index] { PlaySound(type, index); });
+}
+
+void SoundManager::SwitchMuteSFX()
+{
+    const int value = SFCVolume() == 0 ? 1 : 0;
+    SetSFCVolume(value);
+    if (AudioSource* sfx = SFXSource.Get())
+    {
+        sfx->SetVolume(static_cast<float>(value));
+    }
+}
+
+void SoundManager::SwitchMuteMusic()
+{
+    const int value = BGMusicVolume() == 0 ? 1 : 0;
+    SetBGMusicVolume(value);
+    if (AudioSource* music = MusicSource.Get())
+    {
+        music->SetVolume(static_cast<float>(value));
+        if (value == 1)
+        {
+            music->Play();
+        }
+    }
+}
+
+void SoundManager::TemporaryDisableSounds(bool bDisable)
+{
+    if (SFCVolume() == 0)
+    {
+        return;
+    }
+    const float volume = bDisable ? 0.0f : 1.0f;
+    if (AudioSource* sfx = SFXSource.Get())
+    {
+        sfx->SetVolume(volume);
+    }
+    if (AudioSource* music = MusicSource.Get())
+    {
+        music->SetVolume(volume);
+    }
+}
+} // namespace tessel::game

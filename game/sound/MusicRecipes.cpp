@@ -1,0 +1,348 @@
+// The background music: slow chord pads, a soft bass and a sparse bell melody wandering
+// over a pentatonic scale, in a small room. Everything is written into the loop with
+// wrap-around (a note ringing past the end goes on at the start) and the room runs over
+// the loop twice, keeping the second pass, so the end flows into the start without a seam.
+#include "game/sound/SoundRecipes.h"
+
+#include "engine/audio/synth/Envelope.h"
+#include "engine/audio/synth/Filter.h"
+#include "engine/audio/synth/Noise.h"
+#include "engine/audio/synth/Oscillator.h"
+#include "engine/audio/synth/Reverb.h"
+#include "engine/audio/synth/SampleBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tessel::game::sound
+{
+using namespace tessel::synth;
+
+namespace
+{
+constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+
+struct MusicRecipe
+{
+    std::string Name;
+    float Bpm = 60.0f;
+    int BeatsPerChord = 8;
+    std::vector<std::vector<int>> Chords; // MIDI notes; the first is the bass root + 12
+    std::vector<int> Scale;              // melody notes, low to high
+    Waveform PadWave = Waveform::Saw;
+    float PadCutoff = 900.0f;
+    float BellRatio = 2.0f;
+    float BellIndex = 1.0f;
+    float NotesPerBeat = 0.5f; // melody notes per beat, on average, outside the breaths
+    float RoomSize = 0.8f;
+    std::uint32_t Seed = 1u;
+};
+
+// Envelopes and sweeps change slowly: they are worked out once per block of this many
+// samples and followed linearly in between.
+constexpr int ControlBlock = 32;
+
+// The pads and the bass are dark (low-passed near 1 kHz, or low sines): they are made at
+// a quarter of the rate, which takes most of the work away, and interpolated up.
+constexpr int LayerRateDivider = 4;
+
+// A divider of the rate that `sampleRate` allows for the dark layers (1 when none does).
+int LayerDivider(int sampleRate)
+{
+    return sampleRate % LayerRateDivider == 0 ? LayerRateDivider : 1;
+}
+
+void AddPads(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+{
+    const int divider = LayerDivider(out.GetSampleRate());
+    const int padRate = out.GetSampleRate() / divider;
+    const auto sr = static_cast<float>(padRate);
+    const float gate = beat * static_cast<float>(recipe.BeatsPerChord);
+    const AdsrEnvelope pad{1.8f, 3.0f, 0.75f, 3.0f};
+    const int frames = SampleBuffer::FramesFor(pad.Length(gate), padRate);
+    const float blockSeconds = ControlBlock / sr;
+    for (std::size_t c = 0; c < recipe.Chords.size(); ++c)
+    {
+        const std::vector<int>& chord = recipe.Chords[c];
+        std::vector<Oscillator> voices;
+        std::vector<float> frequencies;
+        std::vector<float> leftGain;
+        std::vector<float> rightGain;
+        for (std::size_t n = 0; n < chord.size(); ++n)
+        {
+            const float f = NoteFrequency(static_cast<float>(chord[n]));
+            const float pan = chord.size() > 1 ? -0.6f + 1.2f * static_cast<float>(n) / static_cast<float>(chord.size() - 1) : 0.0f;
+            float left = 0.0f;
+            float right = 0.0f;
+            PanGains(pan, left, right);
+            // Two voices a few cents apart per note: a slow, gentle beating.
+            for (float detune : {-0.004f, 0.004f})
+            {
+                voices.emplace_back(recipe.PadWave, sr, 0.37 * static_cast<double>(voices.size()));
+                frequencies.push_back(f * (1.0f + detune));
+                leftGain.push_back(left);
+                rightGain.push_back(right);
+            }
+        }
+        SampleBuffer layer(padRate, 2, frames);
+        std::vector<float>& data = layer.Samples();
+        Biquad filterLeft;
+        Biquad filterRight;
+        const float voiceGain = 0.5f / static_cast<float>(chord.size());
+        for (int blockStart = 0; blockStart < frames; blockStart += ControlBlock)
+        {
+            const int count = std::min(ControlBlock, frames - blockStart);
+            const float t = static_cast<float>(blockStart) / sr;
+            // The filter opens and closes once over the chord: the pad breathes.
+            const float cutoff = recipe.PadCutoff * (0.75f + 0.35f * std::sin(std::numbers::pi_v<float> * t / pad.Length(gate)));
+            filterLeft.Set(Biquad::Type::LowPass, cutoff, 0.6f, sr);
+            filterRight.Set(Biquad::Type::LowPass, cutoff, 0.6f, sr);
+            float left[ControlBlock] = {};
+            float right[ControlBlock] = {};
+            for (std::size_t v = 0; v < voices.size(); ++v)
+            {
+                voices[v].AddBlock(frequencies[v], leftGain[v], rightGain[v], left, right, count);
+            }
+            float level = pad.Level(t, gate) * voiceGain;
+            const float levelStep = (pad.Level(t + blockSeconds, gate) * voiceGain - level) / ControlBlock;
+            for (int k = 0; k < count; ++k)
+            {
+                const auto i = static_cast<std::size_t>(blockStart + k);
+                data[2 * i] = filterLeft.Process(left[k]) * level;
+                data[2 * i + 1] = filterRight.Process(right[k]) * level;
+                level += levelStep;
+            }
+        }
+        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate());
+        out.MixUpsampled(layer, start, divider, 1.0f, true);
+    }
+}
+
+void AddBass(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+{
+    const int divider = LayerDivider(out.GetSampleRate());
+    const int bassRate = out.GetSampleRate() / divider;
+    const auto sr = static_cast<float>(bassRate);
+    const float gate = beat * static_cast<float>(recipe.BeatsPerChord);
+    const AdsrEnvelope bass{0.5f, 2.5f, 0.55f, 1.6f};
+    const int frames = SampleBuffer::FramesFor(bass.Length(gate), bassRate);
+    for (std::size_t c = 0; c < recipe.Chords.size(); ++c)
+    {
+        const float f = NoteFrequency(static_cast<float>(recipe.Chords[c][0] - 12));
+        SampleBuffer layer(bassRate, 1, frames);
+        std::vector<float>& data = layer.Samples();
+        Oscillator fundamental(Waveform::Sine, sr);
+        Oscillator second(Waveform::Sine, sr);
+        for (int i = 0; i < frames; ++i)
+        {
+            const float t = static_cast<float>(i) / sr;
+            const float v = fundamental.Next(f) + 0.18f * second.Next(2.0f * f);
+            data[static_cast<std::size_t>(i)] = 0.16f * bass.Level(t, gate) * v;
+        }
+        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate());
+        out.MixUpsampled(layer, start, divider, 1.0f, true);
+    }
+}
+
+void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float frequency, float velocity, float pan)
+{
+    const auto sr = static_cast<float>(out.GetSampleRate());
+    const PercEnvelope bell{0.004f, 0.75f, 2.4f};
+    const int frames = SampleBuffer::FramesFor(bell.Length, out.GetSampleRate());
+    const float blockSeconds = ControlBlock / sr;
+    Oscillator carrier(Waveform::Sine, sr);
+    Oscillator modulator(Waveform::Sine, sr);
+    float left = 0.0f;
+    float right = 0.0f;
+    PanGains(pan, left, right);
+    // The attack is shorter than a control block: it is followed sample by sample.
+    const int attackFrames = SampleBuffer::FramesFor(bell.Attack, out.GetSampleRate());
+    float level = 0.0f;
+    float levelStep = 0.0f;
+    float index = recipe.BellIndex;
+    const float indexDecay = std::exp(-1.0f / (0.35f * sr));
+    for (int i = 0; i < frames; ++i)
+    {
+        const float t = static_cast<float>(i) / sr;
+        if (i < attackFrames)
+        {
+            level = velocity * bell.Level(t);
+        }
+        else if ((i - attackFrames) % ControlBlock == 0)
+        {
+            level = velocity * bell.Level(t);
+            levelStep = (velocity * bell.Level(t + blockSeconds) - level) / ControlBlock;
+        }
+        const float mod = modulator.Next(frequency * recipe.BellRatio) * index * (1.0f / TwoPi);
+        const float v = level * carrier.Next(frequency, mod);
+        out.AddStereo(start + i, v * left, v * right, true);
+        if (i >= attackFrames)
+        {
+            level += levelStep;
+        }
+        index *= indexDecay;
+    }
+}
+
+void AddMelody(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+{
+    // FM bells with soft indexes have nothing loud near the top of the band: they are
+    // made at half the rate, over the whole loop, and interpolated up.
+    const int divider = out.GetSampleRate() % 2 == 0 ? 2 : 1;
+    SampleBuffer bells(out.GetSampleRate() / divider, 2, out.GetFrameCount() / divider);
+    Noise chooser(recipe.Seed);
+    const int totalBeats = recipe.BeatsPerChord * static_cast<int>(recipe.Chords.size());
+    const int steps = totalBeats * 2; // eighth notes
+    int degree = static_cast<int>(recipe.Scale.size()) / 2;
+    for (int step = 0; step < steps; ++step)
+    {
+        const bool bOnBeat = step % 2 == 0;
+        // Denser on the beat, and a breath at the end of every chord.
+        const int stepInChord = step % (recipe.BeatsPerChord * 2);
+        const bool bBreath = stepInChord >= recipe.BeatsPerChord * 2 - 3;
+        const float chance = bBreath ? 0.0f : recipe.NotesPerBeat * (bOnBeat ? 0.7f : 0.3f);
+        if (!chooser.Chance(chance))
+        {
+            continue;
+        }
+        // A gentle walk: mostly steps, sometimes a leap, never out of the scale.
+        const int moves[] = {-2, -1, -1, 1, 1, 2, 0, 3, -3};
+        degree += moves[chooser.Range(0, static_cast<int>(std::size(moves)))];
+        degree = std::clamp(degree, 0, static_cast<int>(recipe.Scale.size()) - 1);
+        const float frequency = NoteFrequency(static_cast<float>(recipe.Scale[static_cast<std::size_t>(degree)]));
+        const float velocity = chooser.Uniform(0.10f, 0.17f) * (bOnBeat ? 1.0f : 0.8f);
+        const float pan = chooser.Uniform(-0.45f, 0.45f);
+        const int start = SampleBuffer::FramesFor(beat * 0.5f * static_cast<float>(step), bells.GetSampleRate());
+        AddBell(bells, recipe, start, frequency, velocity, pan);
+    }
+    out.MixUpsampled(bells, 0, divider, 1.0f, true);
+}
+
+AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
+{
+    const float beat = 60.0f / recipe.Bpm;
+    const float length = beat * static_cast<float>(recipe.BeatsPerChord) * static_cast<float>(recipe.Chords.size());
+    // A whole number of room frames (below): at most a few samples off the beat grid.
+    int frames = SampleBuffer::FramesFor(length, sampleRate);
+    frames += frames % 2;
+    SampleBuffer dry(sampleRate, 2, frames);
+    AddPads(dry, recipe, beat);
+    AddBass(dry, recipe, beat);
+    AddMelody(dry, recipe, beat);
+
+    // The room runs at half the rate (it is damped well below that rate's limit anyway)
+    // on the dry loop folded down. It first runs over the end of the loop, then over all
+    // of it: its state at the start is then what a looping playback carries over the loop
+    // point (the echoes die away well within the warm-up).
+    const int roomRate = sampleRate % 2 == 0 ? sampleRate / 2 : sampleRate;
+    const int fold = sampleRate / roomRate;
+    const int roomFrames = frames / fold;
+    SampleBuffer roomOut(roomRate, 2, roomFrames);
+    Reverb room(static_cast<float>(roomRate), recipe.RoomSize, 0.5f);
+    const int warmUp = std::min(roomFrames, SampleBuffer::FramesFor(5.0f, roomRate));
+    std::vector<float>& roomData = roomOut.Samples();
+    for (int n = roomFrames - warmUp; n < 2 * roomFrames; ++n)
+    {
+        const int i = n % roomFrames;
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int k = 0; k < fold; ++k)
+        {
+            left += dry.Get(i * fold + k, 0);
+            right += dry.Get(i * fold + k, 1);
+        }
+        float roomLeft = 0.0f;
+        float roomRight = 0.0f;
+        room.Process(left / fold, right / fold, roomLeft, roomRight);
+        if (n >= roomFrames)
+        {
+            roomData[2 * static_cast<std::size_t>(i)] = roomLeft;
+            roomData[2 * static_cast<std::size_t>(i) + 1] = roomRight;
+        }
+    }
+
+    // Dry plus room, through a rumble filter that also runs over the loop point first.
+    const auto sr = static_cast<float>(sampleRate);
+    OnePole rumbleLeft;
+    OnePole rumbleRight;
+    rumbleLeft.SetCutoff(35.0f, sr);
+    rumbleRight.SetCutoff(35.0f, sr);
+    SampleBuffer mixed(sampleRate, 2, frames);
+    std::vector<float>& out = mixed.Samples();
+    const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
+    // The rumble filter's warm-up over the end of the loop, then the loop itself.
+    const int firstFrames[2] = {frames - rumbleWarmUp, 0};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        int roomFrame = firstFrames[pass] / fold;
+        int phase = firstFrames[pass] % fold;
+        for (int i = firstFrames[pass]; i < frames; ++i)
+        {
+            // The room's output, interpolated back up to the full rate, wrapping at the end.
+            const int nextRoomFrame = roomFrame + 1 == roomFrames ? 0 : roomFrame + 1;
+            const float frac = static_cast<float>(phase) / static_cast<float>(fold);
+            const float roomLeft = roomOut.Get(roomFrame, 0) + (roomOut.Get(nextRoomFrame, 0) - roomOut.Get(roomFrame, 0)) * frac;
+            const float roomRight = roomOut.Get(roomFrame, 1) + (roomOut.Get(nextRoomFrame, 1) - roomOut.Get(roomFrame, 1)) * frac;
+            const float left = rumbleLeft.HighPass(dry.Get(i, 0) + 0.9f * roomLeft);
+            const float right = rumbleRight.HighPass(dry.Get(i, 1) + 0.9f * roomRight);
+            if (pass == 1)
+            {
+                out[2 * static_cast<std::size_t>(i)] = left;
+                out[2 * static_cast<std::size_t>(i) + 1] = right;
+            }
+            if (++phase == fold)
+            {
+                phase = 0;
+                ++roomFrame;
+            }
+        }
+    }
+    // Well under the effects: background music, played for hours.
+    mixed.NormalizePeak(0.3f);
+    return mixed.ToClip(recipe.Name);
+}
+} // namespace
+
+AudioClipList MakeMusicTracks(int sampleRate)
+{
+    MusicRecipe first;
+    first.Name = "Music_Drift";
+    first.Bpm = 60.0f;
+    first.BeatsPerChord = 8;
+    // Dmaj7, Bm7, Gmaj7, A: 32 s.
+    first.Chords = {{50, 54, 57, 61}, {47, 54, 57, 62}, {43, 50, 54, 59}, {45, 52, 57, 61}};
+    first.Scale = {62, 64, 66, 69, 71, 74, 76, 78, 81}; // D major pentatonic
+    first.PadWave = Waveform::Saw;
+    first.PadCutoff = 850.0f;
+    first.BellRatio = 2.0f;
+    first.BellIndex = 1.1f;
+    first.NotesPerBeat = 0.6f;
+    first.RoomSize = 0.8f;
+    first.Seed = 2024u;
+
+    MusicRecipe second;
+    second.Name = "Music_Tide";
+    second.Bpm = 70.0f;
+    second.BeatsPerChord = 6;
+    // Fmaj7, Am7, Dm7, Bb, Gm7, Csus4, two bars of three each: about 30.9 s.
+    second.Chords = {{53, 57, 60, 64}, {45, 52, 55, 60}, {50, 53, 57, 60},
+                     {46, 50, 53, 58}, {43, 50, 53, 58}, {48, 53, 55, 60}};
+    second.Scale = {65, 67, 69, 72, 74, 77, 79, 81}; // F major pentatonic
+    second.PadWave = Waveform::Triangle;
+    second.PadCutoff = 1200.0f;
+    second.BellRatio = 3.5f;
+    second.BellIndex = 0.7f;
+    second.NotesPerBeat = 0.45f;
+    second.RoomSize = 0.85f;
+    second.Seed = 7u;
+
+    // Each track is a few hundred milliseconds of work in a debug build: one thread each.
+    std::future<AudioClipPtr> firstTrack = std::async(std::launch::async, [&] { return RenderTrack(first, sampleRate); });
+    AudioClipPtr secondTrack = RenderTrack(second, sampleRate);
+    return {firstTrack.get(), std::move(secondTrack)};
+}
+} // namespace tessel::game::sound

@@ -1,0 +1,119 @@
+#include "game/ui/ButtonAnimation.h"
+
+#include "engine/tween/Tweens.h"
+
+namespace tessel::game
+{
+namespace
+{
+constexpr float ExitSettleSeconds = 0.1f;
+constexpr float SameScaleEpsilon = 1e-5f;
+} // namespace
+
+ButtonAnimation::ButtonAnimation(const ButtonAnimation& other)
+    : Component(other), IPointerHandler(other), pressScalePerc(other.pressScalePerc),
+      pressDurationSec(other.pressDurationSec), releaseScalePerc(other.releaseScalePerc),
+      releaseDurationSec(other.releaseDurationSec), bSetStartScale(other.bSetStartScale), startScale(other.startScale),
+      transformToScale(other.transformToScale), isScaleUp(other.isScaleUp), _startScale(other._startScale)
+{
+}
+
+Transform& ButtonAnimation::Target()
+{
+    if (!transformToScale)
+    {
+        transformToScale = Handle<Transform>(&GetTransform());
+    }
+    return *transformToScale;
+}
+
+void ButtonAnimation::Awake()
+{
+    Transform& target = Target();
+    _startScale = bSetStartScale ? startScale : target.GetLocalScale();
+}
+
+void ButtonAnimation::Track(Tween tween)
+{
+    _currentTween = tween;
+    _isTweeningInProgress = true;
+    // The tween is killed when this component goes (OnDestroy), so `this` is alive here.
+    tween.OnComplete([this] {
+        _currentTween = Tween();
+        _isTweeningInProgress = false;
+    });
+}
+
+void ButtonAnimation::OnPointerDown(const PointerEventData&)
+{
+    _isDown = true;
+    PointerDown();
+}
+
+void ButtonAnimation::OnPointerUp(const PointerEventData&)
+{
+    if (!_isDown)
+    {
+        return;
+    }
+    _isDown = false;
+    PointerUp();
+}
+
+void ButtonAnimation::PointerDown() { RunDownAnimation(_startScale * pressScalePerc); }
+
+void ButtonAnimation::PointerUp() { RunUpAnimation(isScaleUp, _startScale); }
+
+void ButtonAnimation::RunDownAnimation(const glm::vec3& scale)
+{
+    _currentTween.Kill();
+    Track(Tweens::ScaleTo(Target(), scale, pressDurationSec).SetRealTime());
+}
+
+void ButtonAnimation::RunUpAnimation(bool isScaleUpParam, const glm::vec3& scale)
+{
+    _currentTween.Kill();
+    if (!isScaleUpParam)
+    {
+        _currentTween = Tween();
+        _isTweeningInProgress = false;
+        return;
+    }
+    Transform& target = Target();
+    Sequence sequence = Tweens::NewSequence(&target)
+                            .Append(Tweens::ScaleTo(target, scale * releaseScalePerc, releaseDurationSec * 0.6f))
+                            .Append(Tweens::ScaleTo(target, scale, releaseDurationSec * 0.4f))
+                            .SetRealTime();
+    _currentTween = sequence;
+    _isTweeningInProgress = true;
+    sequence.OnComplete([this] {
+        _currentTween = Tween();
+        _isTweeningInProgress = false;
+    });
+}
+
+void ButtonAnimation::OnPointerExit(const PointerEventData& data)
+{
+    if (data.bDragging || !_isDown)
+    {
+        return;
+    }
+    Transform& target = Target();
+    const glm::vec3 scale = target.GetLocalScale();
+    const glm::vec2 offset(scale.x - _startScale.x, scale.y - _startScale.y);
+    if (glm::dot(offset, offset) < SameScaleEpsilon * SameScaleEpsilon)
+    {
+        return;
+    }
+    _isDown = false;
+    _currentTween.Kill();
+    Track(Tweens::ScaleTo(target, _startScale, ExitSettleSeconds));
+}
+
+void ButtonAnimation::OnDestroy()
+{
+    _currentTween.Kill();
+    _currentTween = Tween();
+    _isTweeningInProgress = false;
+}
+} // namespace tessel::game
