@@ -352,8 +352,10 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
         }
     }
     // Lines logged from here on go to the console as in a run of the game: a capture keeps
-    // copies of them, which would count.
+    // copies of them, which would count. The console's logger is made by its first line,
+    // as at the start of a run.
     Logs.reset();
+    Log::Info("Steady play: the next 600 frames are counted");
 
     const GameMode::PlayStats before = mode.GetPlayStats();
     const std::size_t knocksBefore = Haptics.Service.Played.size();
