@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cassert>
 
 namespace tessel::game
@@ -40,18 +39,14 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> BinaryObject::WriteJson(std::string_view typeName, const nlohmann::json& value)
 {
     assert(typeName.size() <= 0xFFFF);
+    std::vector<std::uint8_t> bytes(std::begin(Mark), std::end(Mark));
+    bytes.push_back(FormatVersion);
+    bytes.push_back(static_cast<std::uint8_t>(typeName.size() & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((typeName.size() >> 8) & 0xFF));
+    bytes.insert(bytes.end(), typeName.begin(), typeName.end());
     // Strings that are not UTF-8 are written with U+FFFD instead of stopping the write.
     const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    // Sized once and filled in place: g++ 12 at -O3 misreads a vector grown by pushes and
-    // inserts here as overflowing (-Wstringop-overflow), which breaks the release build.
-    const std::size_t nameAt = std::size(Mark) + 3;
-    std::vector<std::uint8_t> bytes(nameAt + typeName.size() + text.size());
-    std::copy(std::begin(Mark), std::end(Mark), bytes.begin());
-    bytes[std::size(Mark)] = FormatVersion;
-    bytes[std::size(Mark) + 1] = static_cast<std::uint8_t>(typeName.size() & 0xFF);
-    bytes[std::size(Mark) + 2] = static_cast<std::uint8_t>((typeName.size() >> 8) & 0xFF);
-    const auto textAt = std::copy(typeName.begin(), typeName.end(), bytes.begin() + static_cast<std::ptrdiff_t>(nameAt));
-    std::copy(text.begin(), text.end(), textAt);
+    bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }
 
