@@ -231,6 +231,9 @@ void AllCubes::SetCubesOnLoad(const AllSaveInfo& saveInfo)
         if (CubeCollider* cube = object->GetComponent<CubeCollider>())
         {
             cube->Pow = record.Pow;
+            // A copy that went back to the pool stopped tracking contacts; restored, it must
+            // merge again.
+            cube->bTrackCollisions = true;
         }
         Add(record.Pow, transform);
     }

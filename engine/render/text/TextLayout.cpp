@@ -60,6 +60,18 @@ float TextLayout::MeasureRange(Font& font, std::size_t begin, std::size_t end)
     return width;
 }
 
+namespace
+{
+constexpr std::size_t ReservedCodePoints = 256;
+constexpr std::size_t ReservedLines = 16;
+} // namespace
+
+TextLayout::TextLayout()
+{
+    CodePoints.reserve(ReservedCodePoints);
+    Lines.reserve(ReservedLines);
+}
+
 void TextLayout::BreakLines(Font& font, std::string_view text, float wrapPixels)
 {
     CodePoints.clear();

@@ -40,6 +40,10 @@ struct TextBlockSize
 class TextLayout
 {
 public:
+    // Starts with room for the labels of a screen, so that a score gaining a digit does not
+    // reach the heap in play.
+    TextLayout();
+
     // Appends the quads of `text` to `out`. Texture coordinates are those of the font's
     // atlas as it is when this returns.
     TextBlockSize Layout(Font& font, std::string_view text, const TextLayoutOptions& options, const UiRect& box,

@@ -86,6 +86,7 @@ TEST_F(AllCubesTest, SavesTheFieldWithoutTheWaitingCubeAndRebuildsIt)
     EXPECT_EQ(cube->Num, 8);
     EXPECT_FALSE(cube->RB->IsKinematic());
     EXPECT_TRUE(cube->RB->UsesGravity());
+    EXPECT_TRUE(cube->bTrackCollisions) << "a reused copy merges again";
 
     AllSaveInfo empty;
     empty.CubeSaveInfos.emplace();

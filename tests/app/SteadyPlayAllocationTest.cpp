@@ -6,6 +6,7 @@
 // next-cube routine, merge effects, trails and relabelled cubes all happen. After a warm-up
 // of the same play, 600 frames allocate nothing: neither through the global operators
 // (counted by the test program) nor through Bullet's own allocator hook.
+#include "app/AutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,110 +68,6 @@ struct BulletAllocatorHook
 {
     BulletAllocatorHook() { btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree); }
     ~BulletAllocatorHook() { btAlignedAllocSetCustom(nullptr, nullptr); }
-};
-
-// Plays like a person through the touch input: waits for a cube at the launch spot,
-// presses in the lower half of the screen, drags to the aim and lifts. It aims at the
-// nearest cube of the waiting cube's power on the field (a little off, as a finger is),
-// else at a random spot.
-class TouchBot
-{
-public:
-    explicit TouchBot(Input& input) : TheInput(input), Choices(0x5eedull) {}
-
-    int Launches = 0;
-
-    void BeforeFrame()
-    {
-        GameMode* mode = GameMode::Exist() ? GameMode::I() : nullptr;
-        const TouchControl* touch = mode ? mode->TouchControl.Get() : nullptr;
-        if (!touch || mode->bIsGameover)
-        {
-            return;
-        }
-        const float width = static_cast<float>(Screen::Width());
-        const float height = static_cast<float>(Screen::Height());
-        switch (Phase)
-        {
-        case Step::Wait:
-        {
-            const CObject* loaded = mode->LoadedCObject.Get();
-            if (!touch->CanPlay || !loaded || !loaded->bIsLoaded || ++WaitFrames < ThinkFrames)
-            {
-                return;
-            }
-            const float aimX = std::clamp(PlanAim(*mode, *loaded), -touch->BorderHalf, touch->BorderHalf);
-            From = {width * 0.5f, height * 0.2f};
-            To = {width * 0.5f + aimX * width / touch->FieldWidth, height * 0.2f};
-            TheInput.InjectTouch(TouchId, TouchPhase::Began, From);
-            Phase = Step::Press;
-            return;
-        }
-        case Step::Press:
-            TheInput.InjectTouch(TouchId, TouchPhase::Moved, To);
-            Phase = Step::Drag;
-            return;
-        case Step::Drag:
-            TheInput.InjectTouch(TouchId, TouchPhase::Ended, To);
-            ++Launches;
-            Phase = Step::Wait;
-            WaitFrames = 0;
-            return;
-        }
-    }
-
-private:
-    enum class Step
-    {
-        Wait,
-        Press,
-        Drag,
-    };
-    static constexpr int TouchId = 3;
-    static constexpr int ThinkFrames = 6;
-
-    float PlanAim(GameMode& mode, const CObject& loaded)
-    {
-        const auto* cube = dynamic_cast<const CubeCollider*>(&loaded);
-        const AllCubes* registry = mode.AllCubes.Get();
-        if (!cube || !registry)
-        {
-            return Choices.Range(-3.0f, 3.0f);
-        }
-        float best = std::numeric_limits<float>::max();
-        float aimX = 0.0f;
-        bool bFound = false;
-        for (const AllCubes::PowList& list : registry->Cubes)
-        {
-            if (list.Pow != cube->Pow)
-            {
-                continue;
-            }
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* other = entry.Get();
-                if (!other || other == &loaded.GetTransform() || other->GetLocalPosition().z < 1.0f)
-                {
-                    continue;
-                }
-                const float distance = glm::distance(other->GetPosition(), loaded.GetTransform().GetPosition());
-                if (distance < best)
-                {
-                    best = distance;
-                    aimX = other->GetLocalPosition().x;
-                    bFound = true;
-                }
-            }
-        }
-        return bFound ? aimX + Choices.Range(-0.4f, 0.4f) : Choices.Range(-3.0f, 3.0f);
-    }
-
-    Input& TheInput;
-    Random Choices;
-    Step Phase = Step::Wait;
-    glm::vec2 From{0.0f};
-    glm::vec2 To{0.0f};
-    int WaitFrames = 0;
 };
 
 class SteadyPlayAllocation : public ::testing::Test
@@ -314,7 +211,8 @@ protected:
     Input TouchInput{TheEngine};
     PointerEventSystem Pointers{TouchInput};
     FrameRenderer Renderer;
-    TouchBot Bot{TouchInput};
+    // The bot of --autoplay, playing through the same touch input as a person.
+    AutoPlayer Bot{TouchInput, 0x5eedull};
     Random FieldPows{0xf1e1dull};
 };
 
@@ -359,7 +257,6 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
 
     const GameMode::PlayStats before = mode.GetPlayStats();
     const std::size_t knocksBefore = Haptics.Service.Played.size();
-    const int launchesBefore = Bot.Launches;
     const long stepsBefore = static_cast<long>(World.StepCount());
     int effectsSeen = 0;
     int trailsSeen = 0;
@@ -381,15 +278,15 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
         allocations = counter.Count();
     }
     const GameMode::PlayStats& after = mode.GetPlayStats();
-    std::printf("[ steady   ] %d launches, %lld merges, %d effects and %d trails at most at once, field at least %d "
+    std::printf("[ steady   ] %lld launches, %lld merges, %d effects and %d trails at most at once, field at least %d "
                 "cubes, %ld allocations\n",
-                Bot.Launches - launchesBefore, static_cast<long long>(after.Merges - before.Merges), effectsSeen,
+                static_cast<long long>(after.Launches - before.Launches),
+                static_cast<long long>(after.Merges - before.Merges), effectsSeen,
                 trailsSeen, fieldLow, allocations);
 
     EXPECT_EQ(allocations, 0);
     // It was real play on a full field, not a resting one.
     EXPECT_FALSE(mode.bIsGameover);
-    EXPECT_GE(Bot.Launches - launchesBefore, 12);
     EXPECT_GE(after.Launches - before.Launches, 12);
     EXPECT_GE(after.Merges - before.Merges, 4);
     EXPECT_GT(Haptics.Service.Played.size(), knocksBefore);
