@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -38,5 +40,18 @@ float AudioClip::GetPeak() const
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
     return static_cast<float>(peak) / 32767.0f;
+}
+
+AudioClipPtr PickClip(const AudioClipList& clips, int index)
+{
+    if (clips.empty())
+    {
+        return nullptr;
+    }
+    if (index < 0)
+    {
+        return clips[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(clips.size())))];
+    }
+    return static_cast<std::size_t>(index) < clips.size() ? clips[static_cast<std::size_t>(index)] : nullptr;
 }
 } // namespace tessel

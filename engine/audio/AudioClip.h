@@ -40,4 +40,8 @@ private:
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 using AudioClipList = std::vector<AudioClipPtr>;
+
+// The clip at `index` of `clips`, one picked at random (the global random source) for a
+// negative index; nullptr for an empty list or an index past its end.
+AudioClipPtr PickClip(const AudioClipList& clips, int index);
 } // namespace tessel

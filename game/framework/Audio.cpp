@@ -137,19 +137,7 @@ bool Audio::PlaySound(std::string_view name, int index)
     {
         return false;
     }
-    const AudioClipList& clips = entry->second;
-    AudioClipPtr clip;
-    if (!clips.empty())
-    {
-        if (index < 0)
-        {
-            clip = clips[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(clips.size())))];
-        }
-        else if (static_cast<std::size_t>(index) < clips.size())
-        {
-            clip = clips[static_cast<std::size_t>(index)];
-        }
-    }
+    const AudioClipPtr clip = PickClip(entry->second, index);
     if (!clip)
     {
         return false;
