@@ -50,7 +50,10 @@ const VertexLayout TextVertexLayout{false, true, true};
 constexpr int MaxLayoutPasses = 4;
 } // namespace
 
-TextRenderer3D::TextRenderer3D(FontLibrary& fonts) : Fonts(fonts), Mesh(TextVertexLayout) {}
+TextRenderer3D::TextRenderer3D(FontLibrary& fonts)
+    : Fonts(fonts), Mesh(TextVertexLayout), Shader("text3d", VertexShader, FragmentShader)
+{
+}
 
 TextRenderer3D::~TextRenderer3D()
 {
@@ -60,28 +63,16 @@ TextRenderer3D::~TextRenderer3D()
 void TextRenderer3D::Release()
 {
     Mesh.Release();
-    if (Shader != 0 && Device)
-    {
-        Device->DestroyShader(Shader);
-    }
-    Shader = 0;
-    Device = nullptr;
-    bShaderFailed = false;
+    Shader.Release();
 }
 
 bool TextRenderer3D::EnsureShader(IRenderDevice& device)
 {
-    if (Device != &device)
+    if (Shader.GetDevice() != &device)
     {
-        Release();
-        Device = &device;
+        Release(); // the mesh's buffers belong to the old device too
     }
-    if (Shader == 0 && !bShaderFailed)
-    {
-        Shader = device.CreateShader("text3d", VertexShader, FragmentShader);
-        bShaderFailed = Shader == 0; // the device logged why
-    }
-    return Shader != 0;
+    return Shader.Ensure(device);
 }
 
 void TextRenderer3D::EnsureLayout(TextLabel3D& label)
@@ -188,7 +179,7 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
             continue;
         }
         DrawCommand command;
-        command.Shader = Shader;
+        command.Shader = Shader.Get();
         command.Mesh = mesh;
         command.Texture = batch.BatchFont->GetAtlas().GetTexture(device);
         command.FirstIndex = batch.FirstIndex;

@@ -10,6 +10,7 @@
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
 #include "engine/render/DynamicMesh.h"
+#include "engine/render/DeviceShader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/text/TextLayout.h"
 
@@ -54,9 +55,7 @@ private:
     DynamicMesh Mesh;
     std::vector<TextLabel3D*> Labels;
     std::vector<Batch> Batches;
-    IRenderDevice* Device = nullptr;
-    GpuHandle Shader = 0;
-    bool bShaderFailed = false;
+    DeviceShader Shader;
     int LastDrawCount = 0;
 };
 } // namespace tessel

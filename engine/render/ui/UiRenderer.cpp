@@ -67,7 +67,10 @@ constexpr std::array<int, 7> FacePixelSizes = {16, 24, 32, 48, 64, 96, 128};
 constexpr int MaxWalkPasses = 4;
 } // namespace
 
-UiRenderer::UiRenderer(FontLibrary& fonts) : Fonts(fonts), Mesh(UiVertexLayout) {}
+UiRenderer::UiRenderer(FontLibrary& fonts)
+    : Fonts(fonts), Mesh(UiVertexLayout), Shader("ui", VertexShader, FragmentShader)
+{
+}
 
 UiRenderer::~UiRenderer()
 {
@@ -77,13 +80,7 @@ UiRenderer::~UiRenderer()
 void UiRenderer::Release()
 {
     Mesh.Release();
-    if (Shader != 0 && Device)
-    {
-        Device->DestroyShader(Shader);
-    }
-    Shader = 0;
-    Device = nullptr;
-    bShaderFailed = false;
+    Shader.Release();
 }
 
 int UiRenderer::TextPixelSize(float pixels)
@@ -100,17 +97,11 @@ int UiRenderer::TextPixelSize(float pixels)
 
 bool UiRenderer::EnsureShader(IRenderDevice& device)
 {
-    if (Device != &device)
+    if (Shader.GetDevice() != &device)
     {
-        Release();
-        Device = &device;
+        Release(); // the mesh's buffers belong to the old device too
     }
-    if (Shader == 0 && !bShaderFailed)
-    {
-        Shader = device.CreateShader("ui", VertexShader, FragmentShader);
-        bShaderFailed = Shader == 0; // the device logged why
-    }
-    return Shader != 0;
+    return Shader.Ensure(device);
 }
 
 void UiRenderer::UseTexture(const TextureRef& texture)
@@ -340,7 +331,7 @@ void UiRenderer::Render(Engine& engine, IRenderDevice& device)
             continue;
         }
         DrawCommand command;
-        command.Shader = Shader;
+        command.Shader = Shader.Get();
         command.Mesh = mesh;
         command.Texture = batch.Texture.Atlas ? batch.Texture.Atlas->GetTexture(device) : batch.Texture.Texture;
         command.FirstIndex = batch.FirstIndex;

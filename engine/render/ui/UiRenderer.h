@@ -18,6 +18,7 @@
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
 #include "engine/render/DynamicMesh.h"
+#include "engine/render/DeviceShader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/render/ui/SpriteTable.h"
@@ -94,9 +95,7 @@ private:
     std::vector<CanvasGroup*> GroupScratch;
     std::vector<const Graphic*> Drawn;
     std::vector<std::string> ReportedSprites;
-    IRenderDevice* Device = nullptr;
-    GpuHandle Shader = 0;
-    bool bShaderFailed = false;
+    DeviceShader Shader;
     int LastDrawCount = 0;
 };
 } // namespace tessel
