@@ -16,6 +16,8 @@
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
 // "renderUs" and "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
 // bodies in play.
+#include "FieldFiller.h"
+#include "app/AutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -211,88 +213,6 @@ struct RawWorld
     }
 };
 
-// Presses in the lower half of the screen, drags to the aim and lifts whenever a cube waits
-// at the launch spot: at the nearest cube of its power on the field, else at a random spot.
-class TouchBot
-{
-public:
-    explicit TouchBot(Input& input) : TheInput(input), Choices(0xbe7cull) {}
-
-    void BeforeFrame()
-    {
-        GameMode* mode = GameMode::Exist() ? GameMode::I() : nullptr;
-        const TouchControl* touch = mode ? mode->TouchControl.Get() : nullptr;
-        if (!touch || mode->bIsGameover)
-        {
-            return;
-        }
-        const float width = static_cast<float>(Screen::Width());
-        const float y = static_cast<float>(Screen::Height()) * 0.2f;
-        switch (Phase)
-        {
-        case 0:
-        {
-            const CObject* loaded = mode->LoadedCObject.Get();
-            if (!touch->CanPlay || !loaded || !loaded->bIsLoaded || ++WaitFrames < 6)
-            {
-                return;
-            }
-            const float aim = std::clamp(Aim(*mode, *loaded), -touch->BorderHalf, touch->BorderHalf);
-            To = {width * 0.5f + aim * width / touch->FieldWidth, y};
-            TheInput.InjectTouch(TouchId, TouchPhase::Began, {width * 0.5f, y});
-            Phase = 1;
-            return;
-        }
-        case 1:
-            TheInput.InjectTouch(TouchId, TouchPhase::Moved, To);
-            Phase = 2;
-            return;
-        default:
-            TheInput.InjectTouch(TouchId, TouchPhase::Ended, To);
-            Phase = 0;
-            WaitFrames = 0;
-            return;
-        }
-    }
-
-private:
-    static constexpr int TouchId = 5;
-
-    float Aim(GameMode& mode, const CObject& loaded)
-    {
-        const auto* cube = dynamic_cast<const CubeCollider*>(&loaded);
-        const AllCubes* registry = mode.AllCubes.Get();
-        float best = std::numeric_limits<float>::max();
-        float aim = Choices.Range(-3.0f, 3.0f);
-        for (const AllCubes::PowList& list : registry && cube ? registry->Cubes : NoLists)
-        {
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* other = entry.Get();
-                if (list.Pow != cube->Pow || !other || other->GetLocalPosition().z < 1.0f)
-                {
-                    continue;
-                }
-                const float distance = glm::distance(other->GetPosition(), loaded.GetTransform().GetPosition());
-                if (distance < best)
-                {
-                    best = distance;
-                    aim = other->GetLocalPosition().x + Choices.Range(-0.4f, 0.4f);
-                }
-            }
-        }
-        return aim;
-    }
-
-    static inline const std::vector<AllCubes::PowList> NoLists;
-    Input& TheInput;
-    Random Choices;
-    int Phase = 0;
-    glm::vec2 To{0.0f};
-    int WaitFrames = 0;
-};
-
-// The run as the application assembles it, with the game scene open and a cube waiting.
 struct GameRun
 {
     GameRun()
@@ -313,93 +233,10 @@ struct GameRun
     // Tops the field up to `target` cubes on free spots of a grid, from the pool.
     void FillField(int target)
     {
-        AllCubes* registry = Registry();
-        if (!registry)
+        if (AllCubes* registry = Registry())
         {
-            return;
+            Filler.Fill(*registry, target, 3);
         }
-        constexpr int Columns = 6;
-        constexpr float Spacing = 1.35f;
-        for (int slot = 0; slot < Columns * 24 && Count(*registry) < target; ++slot)
-        {
-            const int layer = slot / (Columns * 8);
-            const glm::vec3 spot{(static_cast<float>(slot % Columns) - 2.5f) * Spacing,
-                                 static_cast<float>(layer) * 1.25f,
-                                 2.5f + static_cast<float>((slot / Columns) % 8) * Spacing};
-            if (IsTaken(*registry, spot))
-            {
-                continue;
-            }
-            const int pow = PowUnlikeNeighbours(*registry, spot);
-            SceneObject* object = CustomUtils::GetCubeFromPool(&registry->GetTransform(), pow);
-            if (!object)
-            {
-                return;
-            }
-            CubeCollider& cube = *object->GetComponent<CubeCollider>();
-            cube.SetBasicParams();
-            Tweens::Kill(cube.GetTransform());
-            cube.GetTransform().SetLocalScale(glm::vec3(FieldLayout::CubeScale));
-            cube.GetTransform().SetLocalPosition(spot);
-            cube.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
-            cube.RB->SetUseGravity(true);
-            registry->Add(pow, cube.GetTransform());
-        }
-    }
-
-    // Powers 1 to 6, none equal to a cube close by, so that the field does not merge away.
-    int PowUnlikeNeighbours(const AllCubes& registry, const glm::vec3& spot)
-    {
-        const int first = FieldPows.Range(1, 7);
-        for (int k = 0; k < 6; ++k)
-        {
-            const int pow = 1 + (first - 1 + k) % 6;
-            bool bNear = false;
-            for (const AllCubes::PowList& list : registry.Cubes)
-            {
-                for (const Handle<Transform>& entry : list.Transforms)
-                {
-                    const Transform* cube = entry.Get();
-                    bNear = bNear || (list.Pow == pow && cube && glm::distance(cube->GetLocalPosition(), spot) < 2.0f);
-                }
-            }
-            if (!bNear)
-            {
-                return pow;
-            }
-        }
-        return first;
-    }
-
-    static int Count(const AllCubes& registry)
-    {
-        int count = 0;
-        for (const AllCubes::PowList& list : registry.Cubes)
-        {
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* cube = entry.Get();
-                count += cube && cube->GetLocalPosition().z >= 1.0f && cube->GetLocalPosition().y > -1.0f ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
-    static bool IsTaken(const AllCubes& registry, const glm::vec3& spot)
-    {
-        for (const AllCubes::PowList& list : registry.Cubes)
-        {
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* cube = entry.Get();
-                const glm::vec3 gap = cube ? glm::abs(cube->GetLocalPosition() - spot) : glm::vec3(0.0f);
-                if (cube && gap.x < 1.3f && gap.y < 1.2f && gap.z < 1.3f)
-                {
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     ScopedInMemoryPrefs Prefs;
@@ -409,8 +246,9 @@ struct GameRun
     Input TouchInput{TheEngine};
     PointerEventSystem Pointers{TouchInput};
     FrameRenderer Renderer;
-    TouchBot Bot{TouchInput};
-    Random FieldPows{0xf1e1dull};
+    // The bot of --autoplay, playing through touches.
+    AutoPlayer Bot{TouchInput, 0xbe7cull};
+    test::FieldFiller Filler{0xf1e1dull};
 };
 int ContactPoints(btDispatcher& dispatcher)
 {
@@ -521,7 +359,7 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
     // in the same places touch the same way.
     state.counters["contacts"] = perSteppedFrame(engineContacts);
     state.counters["rawContacts"] = perSteppedFrame(rawContacts);
-    state.counters["cubes"] = run.Registry() ? GameRun::Count(*run.Registry()) : 0;
+    state.counters["cubes"] = run.Registry() ? test::FieldFiller::CubesOnField(*run.Registry()) : 0;
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_GameFrame80CubesVsRawBullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

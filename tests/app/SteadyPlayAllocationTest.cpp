@@ -32,6 +32,7 @@
 #include "sdk/haptics/RecordingHaptics.h"
 
 #include "AllocationCounter.h"
+#include "FieldFiller.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -97,93 +98,8 @@ protected:
     }
 
     // Cubes listed on the field beyond the launch line (the waiting cube not counted).
-    static int CubesOnField(const AllCubes& registry)
-    {
-        int count = 0;
-        for (const AllCubes::PowList& list : registry.Cubes)
-        {
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* cube = entry.Get();
-                count += cube && cube->GetLocalPosition().z >= 1.0f && cube->GetLocalPosition().y > -1.0f ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
-    // Fills the field to `target` cubes from the pool, as a restored field is laid: on a
-    // grid of free spots in the far part of the lane, dynamic, listed in the registry.
-    void FillField(AllCubes& registry, int target)
-    {
-        constexpr int Columns = 6;
-        constexpr float Spacing = 1.35f;
-        for (int layer = 0; layer < 2 && CubesOnField(registry) < target; ++layer)
-        {
-            for (int slot = 0; slot < Columns * 8 && CubesOnField(registry) < target; ++slot)
-            {
-                const glm::vec3 spot{(static_cast<float>(slot % Columns) - 2.5f) * Spacing,
-                                     static_cast<float>(layer) * 1.25f,
-                                     2.5f + static_cast<float>(slot / Columns) * Spacing};
-                if (IsTaken(registry, spot))
-                {
-                    continue;
-                }
-                const int pow = PowUnlikeNeighbours(registry, spot);
-                SceneObject* object = CustomUtils::GetCubeFromPool(&registry.GetTransform(), pow);
-                ASSERT_NE(object, nullptr);
-                CubeCollider& cube = *object->GetComponent<CubeCollider>();
-                cube.SetBasicParams();
-                Tweens::Kill(cube.GetTransform());
-                cube.GetTransform().SetLocalScale(glm::vec3(FieldLayout::CubeScale));
-                cube.GetTransform().SetLocalPosition(spot);
-                cube.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
-                cube.RB->SetUseGravity(true);
-                registry.Add(pow, cube.GetTransform());
-            }
-        }
-    }
-
-    // Powers 1 to 6, none equal to a cube close by: the field is busy but does not merge
-    // away by itself.
-    int PowUnlikeNeighbours(const AllCubes& registry, const glm::vec3& spot)
-    {
-        const int first = FieldPows.Range(1, 7);
-        for (int k = 0; k < 6; ++k)
-        {
-            const int pow = 1 + (first - 1 + k) % 6;
-            bool bNear = false;
-            for (const AllCubes::PowList& list : registry.Cubes)
-            {
-                for (const Handle<Transform>& entry : list.Transforms)
-                {
-                    const Transform* cube = entry.Get();
-                    bNear = bNear || (list.Pow == pow && cube && glm::distance(cube->GetLocalPosition(), spot) < 2.0f);
-                }
-            }
-            if (!bNear)
-            {
-                return pow;
-            }
-        }
-        return first;
-    }
-
-    static bool IsTaken(const AllCubes& registry, const glm::vec3& spot)
-    {
-        for (const AllCubes::PowList& list : registry.Cubes)
-        {
-            for (const Handle<Transform>& entry : list.Transforms)
-            {
-                const Transform* cube = entry.Get();
-                const glm::vec3 gap = cube ? glm::abs(cube->GetLocalPosition() - spot) : glm::vec3(0.0f);
-                if (cube && gap.x < 1.3f && gap.y < 1.2f && gap.z < 1.3f)
-                {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
+    void FillField(AllCubes& registry, int target) { ASSERT_TRUE(Filler.Fill(registry, target, 2)); }
+    static int CubesOnField(const AllCubes& registry) { return test::FieldFiller::CubesOnField(registry); }
 
     static int EffectsHandedOut()
     {
@@ -213,7 +129,7 @@ protected:
     FrameRenderer Renderer;
     // The bot of --autoplay, playing through the same touch input as a person.
     AutoPlayer Bot{TouchInput, 0x5eedull};
-    Random FieldPows{0xf1e1dull};
+    test::FieldFiller Filler{0xf1e1dull};
 };
 
 TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
