@@ -41,7 +41,9 @@ public:
             std::ofstream out(script);
             out << "#!/bin/sh\n"
                    "dir=$(dirname \"$0\")\n"
-                   "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"$dir/args\"\n"
+                   // One write per child: two children appending line by line could interleave.
+                   "rec=\"$#\"; for a in \"$@\"; do rec=\"$rec\n$a\"; done\n"
+                   "printf '%s\\n' \"$rec\" >> \"$dir/args\"\n"
                    "code=0\n"
                    "[ -f \"$dir/exit-code\" ] && code=$(cat \"$dir/exit-code\")\n"
                    "exit \"$code\"\n";
