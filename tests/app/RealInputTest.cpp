@@ -1,5 +1,5 @@
 // Real input in a real window: under Xvfb, xdotool presses in the lower half of the window,
-// drags and releases (tests/app/real-input.sh), and the program's summary shows the launch.
+// drags and releases (tests/app/real-input.sh), and the program's summary shows a launch.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
