@@ -34,6 +34,7 @@ namespace
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 constexpr float LongestFrameSeconds = 0.1f;
 constexpr double ProgressEverySeconds = 10.0;
+constexpr int BackgroundWaitMilliseconds = 100;
 
 volatile std::sig_atomic_t bSignalled = 0;
 
@@ -88,6 +89,16 @@ std::uint64_t ChooseSeed(const AppOptions& options)
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// The end of a run pauses the application first, as leaving it would: the session saves
+// the game in progress, so quitting never loses it.
+void PauseForExit(GameRun& run)
+{
+    if (!run.TheEngine.IsApplicationPaused())
+    {
+        run.TheEngine.SetApplicationPaused(true);
+    }
+}
+
 void PrintSummary(GameRun& run)
 {
     std::printf("%s\n", run.Summary.Json(run.Frames, run.TheEngine.GetClock().GameTime).c_str());
@@ -136,6 +147,7 @@ int AppRunner::RunHeadless()
             nextProgress += ProgressEverySeconds;
         }
     }
+    PauseForExit(run);
     run.TheEngine.SetRenderHook(nullptr);
     PrintSummary(run);
     return 0;
@@ -166,6 +178,19 @@ int AppRunner::RunWindowed()
         while (!bSignalled && !window->IsQuitRequested())
         {
             window->PumpEvents(&run.TouchInput);
+            // Minimised or hidden: the game is paused (and saved) and no frames run.
+            const bool bBackground = window->IsInBackground();
+            if (bBackground != run.TheEngine.IsApplicationPaused())
+            {
+                Log::Info(bBackground ? "Paused in the background" : "Resumed");
+                run.TheEngine.SetApplicationPaused(bBackground);
+            }
+            if (bBackground)
+            {
+                window->WaitForEvents(BackgroundWaitMilliseconds);
+                last = Clock::now();
+                continue;
+            }
             const Clock::time_point now = Clock::now();
             const float realSeconds = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -202,6 +227,7 @@ int AppRunner::RunWindowed()
             std::fprintf(stderr, "tessel: the run ended before the screenshot was due\n");
             exitCode = 1;
         }
+        PauseForExit(run);
         run.TheEngine.SetRenderHook(nullptr);
         PrintSummary(run);
     }

@@ -32,6 +32,7 @@ constexpr int ThinkFrames = 6;
 constexpr int TapCooldownFrames = 30;
 // Name of the game-over panel's play-again button in the game scene.
 constexpr std::string_view PlayAgainButtonName = "PlayAgain";
+constexpr std::string_view AcceptTermsButtonName = "AcceptTerms";
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed) : TheInput(input), Choices(seed ^ 0xb07b07ull) {}
@@ -91,9 +92,9 @@ bool AutoPlayer::PlanAim(float& aimX)
     return true;
 }
 
-bool AutoPlayer::TryTapPlayAgain()
+bool AutoPlayer::TryTapButton(std::string_view name)
 {
-    SceneObject* object = Engine::Current().FindObjectByName(PlayAgainButtonName);
+    SceneObject* object = Engine::Current().FindObjectByName(name);
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
     if (!button || !rect || !button->IsInteractable() || !CanvasGroup::BlocksRaycasts(*object))
@@ -108,20 +109,24 @@ bool AutoPlayer::TryTapPlayAgain()
 
 void AutoPlayer::BeforeFrame()
 {
-    if (!game::GameMode::Exist())
-    {
-        return;
-    }
-    game::GameMode* mode = game::GameMode::I();
-    const game::TouchControl* touch = mode->TouchControl.Get();
     if (TapCooldown > 0)
     {
         --TapCooldown;
     }
+    if (!game::GameMode::Exist())
+    {
+        if (TapCooldown == 0 && TryTapButton(AcceptTermsButtonName))
+        {
+            TapCooldown = TapCooldownFrames;
+        }
+        return;
+    }
+    game::GameMode* mode = game::GameMode::I();
+    const game::TouchControl* touch = mode->TouchControl.Get();
     if (mode->bIsGameover)
     {
         Phase = Step::Wait;
-        if (TapCooldown == 0 && TryTapPlayAgain())
+        if (TapCooldown == 0 && TryTapButton(PlayAgainButtonName))
         {
             TapCooldown = TapCooldownFrames;
         }

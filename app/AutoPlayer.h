@@ -3,12 +3,13 @@
 // waits at the launch spot it presses in the lower half of the screen, drags to the aim
 // and releases: at the nearest cube of the waiting cube's power when there is one, else
 // at a random spot. After a game over it taps the play-again button once the panel takes
-// input. It reads game state only to decide; every action goes through Input.
+// input; on a first run it accepts the terms panel the same way. It reads game state only to decide; every action goes through Input.
 #include "engine/core/Random.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string_view>
 
 namespace tessel
 {
@@ -36,7 +37,8 @@ private:
     };
 
     bool PlanAim(float& aimX);
-    bool TryTapPlayAgain();
+    // Taps the centre of the named button when it takes input.
+    bool TryTapButton(std::string_view name);
 
     Input& TheInput;
     Random Choices;

@@ -17,6 +17,7 @@
 // "renderUs" and "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
 // bodies in play.
 #include "FieldFiller.h"
+#include "ReturningPlayer.h"
 #include "app/AutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -220,6 +221,7 @@ struct GameRun
         Random::Global().Seed(1234);
         ConfigureFieldRenderer(Renderer.GetScene());
         RegisterGameScenes(TheEngine.GetScenes());
+        test::SeedReturningPlayer();
         TheEngine.GetScenes().LoadScene(FirstSceneName);
         for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
         {

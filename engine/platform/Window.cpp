@@ -179,15 +179,37 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
     case SDL_QUIT:
         bQuitRequested = true;
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        bAppInBackground = true;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        bAppInBackground = false;
+        break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        switch (event.window.event)
         {
+        case SDL_WINDOWEVENT_CLOSE:
             bQuitRequested = true;
-        }
-        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 event.window.event == SDL_WINDOWEVENT_RESIZED)
-        {
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
             RefreshSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            bMinimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            bMinimised = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            bWindowHidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            bWindowHidden = false;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -262,6 +284,8 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
         break;
     }
 }
+
+void Window::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(SdlWindow); }
 

@@ -12,7 +12,8 @@
 // fingers go to Input, positions converted from window points (y down) to drawable pixels
 // from the bottom-left. The mouse is Input::MouseId, fingers get ids from 1 up while they
 // are down. SDL's synthetic mouse-from-touch and touch-from-mouse events are turned off,
-// so one physical press is one touch.
+// so one physical press is one touch. Minimising or hiding the window (and, on a phone,
+// the application going to the background) sets IsInBackground() until it comes back.
 //
 // One window at a time; SDL's video is shut down when it is destroyed.
 #include <glm/glm.hpp>
@@ -71,7 +72,12 @@ public:
     void HandleEvent(const SDL_Event& event, Input* input);
     bool IsQuitRequested() const { return bQuitRequested; }
     void RequestQuit() { bQuitRequested = true; }
+    // True while the window is minimised or hidden (or, on a phone, the application is in
+    // the background); the program pauses then.
+    bool IsInBackground() const { return bMinimised || bWindowHidden || bAppInBackground; }
 
+    // Sleeps until an event arrives or `milliseconds` pass (events stay queued).
+    void WaitForEvents(int milliseconds);
     void SwapBuffers();
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -92,6 +98,9 @@ private:
     void* GlContext = nullptr;
     bool bEs = false;
     bool bQuitRequested = false;
+    bool bMinimised = false;
+    bool bWindowHidden = false;
+    bool bAppInBackground = false;
     glm::ivec2 DrawableSize{0};
     glm::ivec2 WindowSize{0};
     std::unordered_map<std::int64_t, int> Fingers; // SDL finger id -> touch id

@@ -6,8 +6,13 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "game/framework/SoundManager.h"
+#include "engine/render/Camera.h"
 #include "game/framework/TesselSounds.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/TermsPanelBuilder.h"
+#include "game/scenes/UiParts.h"
 #include "game/session/GameInst.h"
+#include "game/ui/PopupPanel.h"
 #include "game/sound/GameSoundBank.h"
 
 #include <string>
@@ -34,6 +39,11 @@ void BuildFirstScene(Scene& scene)
     FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
     inst->Sounds = sounds;
     inst->MSounds = bank;
+
+    // Not kept: the terms panel and its backdrop go when the game scene replaces this one.
+    Camera* camera = scene.CreateObject("Main Camera").AddComponent<Camera>();
+    camera->BackgroundColor = BackgroundColorScheme().front();
+    inst->TermsPanel = &BuildTermsPanel(scene, BuildCanvas(scene), *inst);
 }
 
 void RegisterGameScenes(SceneManager& scenes)

@@ -1,14 +1,23 @@
 #include "game/session/GameInst.h"
 
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
+#include "game/core/AllCubes.h"
 #include "game/core/CustomUtils.h"
 #include "game/core/GameMode.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
+#include "game/framework/Utils.h"
+#include "game/session/CryptoKeys.h"
 #include "game/session/CustomPersist.h"
+#include "game/ui/PopupPanel.h"
 #include "sdk/haptics/Haptics.h"
+#include "sdk/review/Review.h"
+
+#include <fmt/format.h>
 
 namespace tessel::game
 {
@@ -20,7 +29,9 @@ void GameInst::Start()
         GameMode = engine.FindObjectOfType<game::GameMode>();
     }
     engine.GetScenes().SceneLoaded.Subscribe(this, &GameInst::OnSceneLoaded);
+    // Analytics and ads start here once they exist.
     sdk::Haptics::Get().SetEnabled(CustomUtils::GetVibration() == 1);
+    // Notifications and game services start here once they exist.
     if (SoundManager* sounds = Sounds.Get())
     {
         sounds->Init();
@@ -28,6 +39,16 @@ void GameInst::Start()
         {
             bank->InitSounds(*sounds);
         }
+    }
+    if (IsFirstTime())
+    {
+        if (PopupPanel* terms = TermsPanel.Get())
+        {
+            terms->Show();
+            return;
+        }
+        // A first scene without its panel still has to reach the game.
+        Log::Warning("No terms panel in the first scene; opening the game");
     }
     OnTermsClick();
 }
@@ -40,7 +61,19 @@ void GameInst::OnDestroy()
     }
 }
 
+void GameInst::OnApplicationPause(bool bPaused)
+{
+    if (bPaused)
+    {
+        SaveGame(true);
+    }
+}
+
 void GameInst::OnTermsClick() { GetSceneObject().GetEngine().GetScenes().LoadScene(MainScene); }
+
+void GameInst::OnTermsLinkClick() { Utils::OpenURL(BuildSettings::Get("TermsOfServiceUrl")); }
+
+void GameInst::OnPrivacyLinkClick() { Utils::OpenURL(BuildSettings::Get("PrivacyPolicyUrl")); }
 
 void GameInst::OnSceneLoaded(Scene& scene, LoadSceneMode mode)
 {
@@ -54,9 +87,46 @@ void GameInst::OnSceneLoaded(Scene& scene, LoadSceneMode mode)
 bool GameInst::StartNewSession(game::GameMode& GM)
 {
     GameMode = &GM;
-    // No saved game yet: every start lays out a new game.
+    if (LoadOldGame())
+    {
+        return false;
+    }
     UserInfo = AllSaveInfo{};
     return true;
+}
+
+std::string GameInst::CryptoKey() { return CryptoKeys::MakeCryptoKey(CryptoKeys::SaveGameSuffixLength); }
+
+bool GameInst::IsFirstTime() { return !Prefs::HasKey(SaveKey); }
+
+void GameInst::SaveGame(bool bOnClose)
+{
+    game::GameMode* mode = GameMode.Get();
+    if (!game::GameMode::Exist() || !mode || !mode->AllCubes || (bOnClose && mode->bIsGameover))
+    {
+        return;
+    }
+    if (!UserInfo)
+    {
+        Log::Warning("Null user!");
+        UserInfo = AllSaveInfo{};
+    }
+    AllSaveInfo& info = *UserInfo;
+    if (bOnClose)
+    {
+        info.CubeSaveInfos = mode->AllCubes->SaveCubes();
+        info.MaxPow = mode->MaxPow();
+        info.Score = mode->Score();
+    }
+    else
+    {
+        info.MaxPow = 0;
+        info.Score = 0;
+    }
+    info.BestScore = mode->BestScore();
+    info.UserBombs = mode->UserBombs();
+    info.UserDoublers = mode->UserDoublers();
+    Prefs::SetString(SaveKey, info.ToStoredText(CryptoKey()));
 }
 
 void GameInst::DeleteSaveInfo()
@@ -65,12 +135,76 @@ void GameInst::DeleteSaveInfo()
     {
         UserInfo->CubeSaveInfos.reset();
     }
+    SaveGame(false);
 }
 
-void GameInst::RateGame() { CustomPersist::SetRateGame(); }
+bool GameInst::LoadOldGame()
+{
+    const std::string stored = Prefs::GetString(SaveKey);
+    if (stored.empty())
+    {
+        Log::Warning("No SavedData");
+        UserInfo = AllSaveInfo{};
+        return false;
+    }
+    SaveInfoRead read = AllSaveInfo::FromStoredText(stored, CryptoKey());
+    UserInfo = std::move(read.Info);
+    switch (read.Status)
+    {
+    case SaveInfoReadStatus::Record:
+        break;
+    case SaveInfoReadStatus::NotBase64:
+    case SaveInfoReadStatus::NotJson:
+    case SaveInfoReadStatus::NotRecord:
+        // The next save overwrites "SI"; the damaged text stays for whoever can mend it.
+        Prefs::SetString(UnreadableSaveKey, stored);
+        Log::Warning(fmt::format("The saved game cannot be read ({}); it is kept under \"{}\" and a new game starts",
+                                 ToString(read.Status), UnreadableSaveKey));
+        return false;
+    case SaveInfoReadStatus::Missing:
+    case SaveInfoReadStatus::Null:
+        return false;
+    }
+    if (game::GameMode* mode = GameMode.Get())
+    {
+        mode->SetLoadData(*UserInfo);
+    }
+    return UserInfo->CubeSaveInfos.has_value();
+}
+
+void GameInst::RateGame()
+{
+    CustomPersist::SetRateGame();
+    StartRoutine(AskUserForReview());
+}
+
+Routine GameInst::AskUserForReview()
+{
+    sdk::IReviewManager& manager = sdk::Review::Get();
+    const std::shared_ptr<const sdk::ReviewRequest> flow = manager.RequestReviewFlow();
+    while (!flow->IsDone())
+    {
+        co_await WaitForNextFrame();
+    }
+    if (flow->HasError())
+    {
+        Log::Error(fmt::format("Review flow request failed: error {}", flow->GetErrorCode()));
+        co_return;
+    }
+    const std::shared_ptr<const sdk::ReviewRequest> launch = manager.LaunchReviewFlow(flow->GetResult());
+    while (!launch->IsDone())
+    {
+        co_await WaitForNextFrame();
+    }
+    if (launch->HasError())
+    {
+        Log::Error(fmt::format("Review flow launch failed: error {}", launch->GetErrorCode()));
+    }
+}
 
 void GameInst::GameOver(std::int32_t MaxPow)
 {
+    // Analytics and the leaderboard receive MaxPow here once they exist.
     (void)MaxPow;
     DeleteSaveInfo();
 }

@@ -1,19 +1,28 @@
 #pragma once
 // The application session: lives from the first scene to the end of the run (kept across
-// scene loads), starts the platform services, opens the game scene, hands the saved game
-// to the game mode, and reports the end of each game.
+// scene loads), starts the platform services, shows the terms panel on the very first run,
+// opens the game scene, hands the saved game to the game mode, saves it when the
+// application is paused, reports the end of each game and asks the store for a review.
+//
+// The saved game is one string preference, "SI": the record's JSON text XOR CryptoKey(),
+// in Base64. A stored text that cannot be read (not Base64, not JSON, not a record, or
+// scrambled with another key) is copied to "SI.unreadable" before the game goes on as
+// for a missing record, so that the next save does not destroy it.
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
+#include "engine/routine/Routine.h"
 #include "game/core/AManager.h"
 #include "game/session/AllSaveInfo.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tessel::game
 {
 class GameMode;
+class PopupPanel;
 class SoundManager;
 class TesselSounds;
 
@@ -21,26 +30,50 @@ class GameInst : public AManager<GameInst>
 {
 public:
     static constexpr std::string_view MainScene = "MyMain";
+    static constexpr std::string_view SaveKey = "SI";
+    static constexpr std::string_view UnreadableSaveKey = "SI.unreadable";
 
+    // The first-run terms panel (first scene); its accept button calls OnTermsClick.
+    tessel::Handle<game::PopupPanel> TermsPanel;
     // The sound manager and the game's sound bank (first scene).
     tessel::Handle<game::SoundManager> Sounds;
     tessel::Handle<game::TesselSounds> MSounds;
+    // The saved-game record in memory; created on the first load or save.
+    std::optional<AllSaveInfo> UserInfo;
     // The game mode of the game scene; set by StartNewSession or looked up.
     tessel::Handle<game::GameMode> GameMode;
-    // The saved-game record in memory.
-    std::optional<AllSaveInfo> UserInfo;
 
     // Loads the game scene, replacing the current one.
     void OnTermsClick();
+    // Open the publisher's terms-of-service and privacy-policy pages (build settings
+    // TermsOfServiceUrl and PrivacyPolicyUrl).
+    void OnTermsLinkClick();
+    void OnPrivacyLinkClick();
     void OnSceneLoaded(tessel::Scene& scene, tessel::LoadSceneMode mode);
-    // True when no saved field was restored: the game mode lays out a new start.
+    // Remembers GM and loads the saved game; true when no saved field was restored, so
+    // the game mode lays out a new start.
     bool StartNewSession(game::GameMode& GM);
+    // Writes "SI". With bOnClose the field, score and largest power of the game in
+    // progress are stored; without, score and largest power are 0 and the field is kept.
+    // Does nothing without a game mode or registry, or with bOnClose after a game over.
+    void SaveGame(bool bOnClose);
+    // The stored record keeps best score and perk stock, with no field.
     void DeleteSaveInfo();
+    // Reads "SI" and hands it to the game mode; true when a field was restored.
+    bool LoadOldGame();
+    // True while the preference store holds no saved game ("SI").
+    static bool IsFirstTime();
+    // The per-installation key of the saved game: the text of "MB280XGHJ" (made on first
+    // use) followed by the 12-character build setting SaveKeySuffix.
+    static std::string CryptoKey();
     void RateGame();
+    // The store's review flow: request it, then launch it; failures are logged.
+    tessel::Routine AskUserForReview();
     void GameOver(std::int32_t MaxPow);
 
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool bPaused) override;
 
 protected:
     bool DontDOnLoad() const override { return true; }

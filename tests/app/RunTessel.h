@@ -40,4 +40,11 @@ inline RunResult RunTessel(const std::string& arguments, const std::string& envi
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// Gets a fresh data folder past the first-run terms panel the way a player does: a short
+// headless bot run accepts the terms, and its exit saves the game it started.
+inline RunResult AcceptTermsIn(const std::string& dataDir)
+{
+    return RunTessel("--headless --autoplay --seed 1 --frames 90 --data-dir " + dataDir);
+}
 } // namespace tessel::test

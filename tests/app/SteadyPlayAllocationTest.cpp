@@ -33,6 +33,7 @@
 
 #include "AllocationCounter.h"
 #include "FieldFiller.h"
+#include "ReturningPlayer.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ protected:
         TheEngine.SetRenderHook([this] { Renderer.RenderFrame(TheEngine, Device); });
         ConfigureFieldRenderer(Renderer.GetScene());
         RegisterGameScenes(TheEngine.GetScenes());
+        test::SeedReturningPlayer();
         TheEngine.GetScenes().LoadScene(FirstSceneName);
     }
     ~SteadyPlayAllocation() override

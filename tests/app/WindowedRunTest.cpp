@@ -62,6 +62,7 @@ protected:
         {
             GTEST_SKIP() << "no offscreen GL window here: " << probe.Output;
         }
+        ASSERT_EQ(tessel::test::AcceptTermsIn(Folder.string()).ExitCode, 0);
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 

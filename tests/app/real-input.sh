@@ -7,6 +7,8 @@
 # TESSEL_PRELOAD, when set, is the LD_PRELOAD of the tessel process alone.
 tessel="$1"
 data="$2"
+# The first run's terms panel is accepted by a short headless bot run.
+LD_PRELOAD="${TESSEL_PRELOAD:-}" "$tessel" --headless --autoplay --seed 1 --frames 90 --data-dir "$data" >/dev/null
 LD_PRELOAD="${TESSEL_PRELOAD:-}" "$tessel" --seconds 12 --data-dir "$data" &
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessel$' | head -n 1)

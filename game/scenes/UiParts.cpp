@@ -1,0 +1,72 @@
+#include "game/scenes/UiParts.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ui/ButtonAnimation.h"
+#include "game/ui/ButtonClickSound.h"
+#include "game/ui/UISafeArea.h"
+
+namespace tessel::game
+{
+Transform& BuildCanvas(Scene& scene)
+{
+    SceneObject& canvasObject = scene.CreateObject("MainCanvas");
+    canvasObject.SetTag("MainCanvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& safeAreaObject = scene.CreateObject("SafeArea");
+    safeAreaObject.GetTransform().SetParent(&canvasObject.GetTransform(), false);
+    safeAreaObject.AddComponent<RectTransform>()->FillParent();
+    safeAreaObject.AddComponent<UISafeArea>();
+    return safeAreaObject.GetTransform();
+}
+
+RectTransform& AddRect(Scene& scene, Transform& parent, const char* name)
+{
+    SceneObject& object = scene.CreateObject(name);
+    object.GetTransform().SetParent(&parent, false);
+    return *object.AddComponent<RectTransform>();
+}
+
+RectTransform& AddAnchored(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size)
+{
+    RectTransform& rect = AddRect(scene, parent, name);
+    rect.SetAnchors(anchor, anchor);
+    rect.Pivot = anchor;
+    rect.AnchoredPosition = position;
+    rect.SizeDelta = size;
+    return rect;
+}
+
+TextLabel& AddLabel(RectTransform& rect, std::string text, float fontSize, const glm::vec4& color)
+{
+    TextLabel* label = rect.GetSceneObject().AddComponent<TextLabel>();
+    label->Text = std::move(text);
+    label->FontSize = fontSize;
+    label->Color = color;
+    label->bWrap = false;
+    return *label;
+}
+
+Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position, float size,
+                char32_t glyph, const glm::vec4& color)
+{
+    RectTransform& rect = AddAnchored(scene, parent, name, anchor, position, glm::vec2(size));
+    Image* image = rect.GetSceneObject().AddComponent<Image>();
+    image->IconGlyph = glyph;
+    image->Color = color;
+    return *image;
+}
+
+void AddButtonFeedback(Button& button)
+{
+    SceneObject& object = button.GetSceneObject();
+    object.AddComponent<ButtonAnimation>();
+    object.AddComponent<ButtonClickSound>()->Button = &button;
+}
+} // namespace tessel::game
