@@ -1,8 +1,11 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+
+#include <vector>
 
 namespace tessel
 {
@@ -68,16 +71,20 @@ void SceneManager::LoadNow(const std::string& name)
     Builders.at(name)(*Active);
 
     Active->bAwake = true;
+    // A copy of the roots: an Awake may move its object to the kept scene (which shifts the
+    // list under an index) or create more roots, which wake as they are made.
+    // Handles, since an Awake may also destroy an object at once.
+    std::vector<Handle<SceneObject>> roots;
     for (Scene* scene : {Active.get(), Kept.get()})
     {
-        // Indexes: an Awake may create more roots, which wake as they are made.
-        for (std::size_t i = 0; i < scene->Roots.size(); ++i)
+        roots.insert(roots.end(), scene->Roots.begin(), scene->Roots.end());
+    }
+    for (const Handle<SceneObject>& handle : roots)
+    {
+        SceneObject* root = handle.Get();
+        if (root && root->IsAlive() && root->IsActiveSelf() && !root->IsActiveInHierarchy() && root->ParentAllowsActive())
         {
-            SceneObject* root = scene->Roots[i];
-            if (root->IsAlive() && root->IsActiveSelf() && !root->IsActiveInHierarchy() && root->ParentAllowsActive())
-            {
-                root->PropagateActive(true);
-            }
+            root->PropagateActive(true);
         }
     }
     SceneLoaded.Raise(*Active, LoadSceneMode::Single);

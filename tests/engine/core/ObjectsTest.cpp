@@ -33,6 +33,13 @@ public:
     std::unique_ptr<int> Owned = std::make_unique<int>(1);
 };
 
+// Keeps its object across loads as soon as it wakes.
+class KeepOnAwake : public Component
+{
+public:
+    void Awake() override { GetSceneObject().KeepAcrossLoads(); }
+};
+
 struct ObjectsTest : ::testing::Test
 {
     Engine TestEngine;
@@ -187,6 +194,23 @@ TEST_F(ObjectsTest, SceneLoadReplacesSceneButKeepsKeptObjects)
     LogCapture logs;
     EXPECT_FALSE(TestEngine.GetScenes().LoadScene("Missing"));
     EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1);
+}
+
+TEST_F(ObjectsTest, EveryRootOfALoadedSceneWakesWhenAnEarlierOneMovesToTheKeptScene)
+{
+    TestEngine.GetScenes().Register("Start", [](Scene& s) {
+        s.CreateObject("Session").AddComponent<KeepOnAwake>();
+        s.CreateObject("Second").AddComponent<Part>();
+        s.CreateObject("Third").AddComponent<Part>();
+    });
+    ASSERT_TRUE(TestEngine.GetScenes().LoadScene("Start"));
+    EXPECT_TRUE(TestEngine.FindObjectByName("Session")->IsKeptAcrossLoads());
+    for (const char* name : {"Second", "Third"})
+    {
+        SceneObject* object = TestEngine.FindObjectByName(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->GetComponent<Part>()->Awakes, 1) << name;
+    }
 }
 
 TEST_F(ObjectsTest, LoadAskedDuringAFrameHappensAtItsEnd)
