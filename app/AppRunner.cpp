@@ -184,6 +184,7 @@ int AppRunner::RunWindowed()
             {
                 Log::Info(bBackground ? "Paused in the background" : "Resumed");
                 run.TheEngine.SetApplicationPaused(bBackground);
+                run.Audio->SetPaused(bBackground);
             }
             if (bBackground)
             {

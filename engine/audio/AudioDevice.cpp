@@ -132,7 +132,7 @@ void AudioDevice::Feed(void* opaque, std::uint8_t* stream, int bytes)
     const int channels = device->Channels;
     const bool bFloat = device->Format == AUDIO_F32SYS;
     const int sampleBytes = bFloat ? 4 : 2;
-    if (!bFloat && device->Format != AUDIO_S16SYS)
+    if ((!bFloat && device->Format != AUDIO_S16SYS) || device->IsPaused())
     {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;

@@ -9,6 +9,7 @@
 // as usual ("disk" with SDL_DISKAUDIOFILE writes the raw output to a file).
 #include "engine/audio/AudioMixer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
     const std::string& GetDriverName() const { return DriverName; }
     int GetSampleRate() const { return SampleRate; }
     int GetOutputChannels() const { return Channels; }
+    // While paused the output is silence and the mixer does not advance: every sound
+    // resumes where it stopped (the application in the background).
+    void SetPaused(bool bPaused) { bOutputPaused.store(bPaused, std::memory_order_relaxed); }
+    bool IsPaused() const { return bOutputPaused.load(std::memory_order_relaxed); }
 
 private:
     AudioDevice() = default;
@@ -61,5 +66,6 @@ private:
     bool bOpen = false;
     bool bSilent = false;
     bool bSdlAudio = false;
+    std::atomic<bool> bOutputPaused{false};
 };
 } // namespace tessel

@@ -146,6 +146,36 @@ TEST_F(DiskAudioTest, AClipOnAMutedSourceDoesNot)
     EXPECT_EQ(CountLoud(samples, 0), 0);
 }
 
+TEST_F(DiskAudioTest, APausedDeviceOutputsSilenceAndResumesTheSoundWhereItStopped)
+{
+    LogCapture quiet;
+    std::unique_ptr<AudioDevice> device = AudioDevice::Open({44100, BufferFrames});
+    ASSERT_EQ(device->GetDriverName(), "disk");
+    Engine engine;
+    AudioSource* source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+    const AudioClipPtr clip = ToneClip("tone", 0.05f, 440.0f, 0.5f);
+    device->SetPaused(true);
+    const std::uint64_t start = device->GetMixer().GetRenderedFrames();
+    source->PlayOneShot(clip);
+    // Three buffers of output go by while paused.
+    const auto bytesNow = [&]
+    { return std::filesystem::exists(OutputFile) ? std::filesystem::file_size(OutputFile) : std::uintmax_t{0}; };
+    const std::uintmax_t before = bytesNow();
+    EXPECT_TRUE(PollUntil([&] { return bytesNow() >= before + 3u * BufferFrames * 2u * sizeof(std::int16_t); }));
+    EXPECT_EQ(device->GetMixer().GetRenderedFrames(), start);
+    EXPECT_EQ(device->GetMixer().GetVoiceCount(), 1);
+
+    device->SetPaused(false);
+    const auto needed = start + static_cast<std::uint64_t>(clip->GetFrameCount() + 3 * BufferFrames);
+    EXPECT_TRUE(PollUntil([&] { return device->GetMixer().GetRenderedFrames() >= needed; }));
+    device.reset();
+    const std::vector<std::int16_t> samples = ReadSamples(OutputFile);
+    const std::size_t pausedSamples = static_cast<std::size_t>(before / sizeof(std::int16_t)) + 3u * BufferFrames * 2u;
+    ASSERT_GT(samples.size(), pausedSamples);
+    EXPECT_EQ(CountLoud(std::vector<std::int16_t>(samples.begin(), samples.begin() + pausedSamples), 0), 0);
+    EXPECT_GT(CountLoud(samples, static_cast<int>(0.35f * 0.5f * 32767.0f)), clip->GetFrameCount());
+}
+
 TEST(AudioDevice, WithoutAUsableDeviceTheGameRunsSilentlyOnTheDummyDriverAndSaysSoOnce)
 {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
