@@ -41,6 +41,7 @@ void Audio::SetLastActiveBGVolume(float value) { Prefs::SetFloat(LastActiveBGVol
 void Audio::Init()
 {
     SoundDelayTable.emplace();
+    SceneLoadRealTime = Time::RealTimeAsDouble() - Time::TimeSinceLevelLoad();
     if (AudioSource* sfx = SFXSource.Get())
     {
         sfx->SetVolume(SFXVolume());
@@ -66,6 +67,7 @@ void Audio::InitSoundTableForScene(Scene& scene)
 {
     TypeClipTable.emplace();
     SoundDelayTable.emplace();
+    SceneLoadRealTime = Time::RealTimeAsDouble();
     SceneAudio* sceneAudio = FindSceneAudio(scene);
     if (!sceneAudio)
     {
@@ -92,6 +94,11 @@ void Audio::InitSoundTableForScene(Scene& scene)
             music->Play();
         }
     }
+}
+
+float Audio::SecondsSinceSceneLoad() const
+{
+    return static_cast<float>(Time::RealTimeAsDouble() - SceneLoadRealTime);
 }
 
 void Audio::SetSFXVolume(float v)
@@ -141,7 +148,8 @@ bool Audio::PlaySound(std::string_view name, int index)
     {
         return false;
     }
-    const float now = Time::TimeSinceLevelLoad();
+    // Real time, so that gaps run on behind a frozen game (see SoundManager::PlaySound).
+    const float now = SecondsSinceSceneLoad();
     const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
     if (SoundDelayTable)
     {
