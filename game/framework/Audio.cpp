@@ -71,7 +71,9 @@ void Audio::InitSoundTableForScene(Scene& scene)
     SceneAudio* sceneAudio = FindSceneAudio(scene);
     if (!sceneAudio)
     {
-        Log::Error("Unable to load sounds for Current Scene! " + scene.GetName(), &GetSceneObject());
+        Log::Error("Unable to load sounds for Current Scene! " +
+                       GetSceneObject().GetEngine().GetScenes().GetActiveScene().GetName(),
+                   &GetSceneObject());
         return;
     }
     for (const AudioClipPtr& clip : sceneAudio->AllClips)
