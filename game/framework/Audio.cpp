@@ -41,6 +41,7 @@ void Audio::SetLastActiveBGVolume(float value) { Prefs::SetFloat(LastActiveBGVol
 void Audio::Init()
 {
     SoundDelayTable.emplace();
+    SceneLoadRealTime = Time::RealTimeAsDouble() - Time::TimeSinceLevelLoad();
     if (AudioSource* sfx = SFXSource.Get())
     {
         sfx->SetVolume(SFXVolume());
@@ -66,10 +67,13 @@ void Audio::InitSoundTableForScene(Scene& scene)
 {
     TypeClipTable.emplace();
     SoundDelayTable.emplace();
+    SceneLoadRealTime = Time::RealTimeAsDouble();
     SceneAudio* sceneAudio = FindSceneAudio(scene);
     if (!sceneAudio)
     {
-        Log::Error("Unable to load sounds for Current Scene! " + scene.GetName(), &GetSceneObject());
+        Log::Error("Unable to load sounds for Current Scene! " +
+                       GetSceneObject().GetEngine().GetScenes().GetActiveScene().GetName(),
+                   &GetSceneObject());
         return;
     }
     for (const AudioClipPtr& clip : sceneAudio->AllClips)
@@ -92,6 +96,11 @@ void Audio::InitSoundTableForScene(Scene& scene)
             music->Play();
         }
     }
+}
+
+float Audio::SecondsSinceSceneLoad() const
+{
+    return static_cast<float>(Time::RealTimeAsDouble() - SceneLoadRealTime);
 }
 
 void Audio::SetSFXVolume(float v)
@@ -141,7 +150,8 @@ bool Audio::PlaySound(std::string_view name, int index)
     {
         return false;
     }
-    const float now = Time::TimeSinceLevelLoad();
+    // Real time, so that gaps run on behind a frozen game (see SoundManager::PlaySound).
+    const float now = SecondsSinceSceneLoad();
     const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
     if (SoundDelayTable)
     {

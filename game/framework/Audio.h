@@ -31,7 +31,8 @@ public:
     Handle<AudioSource> MusicSource; // scene setting
     // Type name → clips; absent until the first scene load after Init.
     std::optional<std::map<std::string, AudioClipList, std::less<>>> TypeClipTable;
-    // Type name → seconds since the scene loaded at its last play.
+    // Type name → seconds since the scene loaded at its last play (real seconds, as
+    // SoundManager keeps them).
     std::optional<std::map<std::string, float, std::less<>>> SoundDelayTable;
     // Seconds between two plays of one type; 0 or less: the length of the clip asked for.
     float GlobalSoundDelayValue = 0.1f;
@@ -73,8 +74,13 @@ public:
     }
     void OnDestroy() override;
 
+    // Real seconds since the current scene loaded; the clock of SoundDelayTable.
+    float SecondsSinceSceneLoad() const;
+
 private:
     void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
+
+    double SceneLoadRealTime = 0.0; // Time::RealTimeAsDouble() at the last scene load
 
     static inline Handle<Audio> Instance;
 };

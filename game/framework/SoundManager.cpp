@@ -23,6 +23,9 @@ void SoundManager::SetBGMusicVolume(int value) { Prefs::SetInt(MusicVolumeKey, v
 void SoundManager::Init()
 {
     SoundDelayTable.emplace();
+    // Init runs once the first scene is up; what it has run of game time is as good an
+    // estimate of its real time as there is.
+    SceneLoadRealTime = Time::RealTimeAsDouble() - Time::TimeSinceLevelLoad();
     if (AudioSource* sfx = SFXSource.Get())
     {
         sfx->SetVolume(static_cast<float>(SFCVolume()));
@@ -43,7 +46,16 @@ void SoundManager::OnDestroy()
     GetSceneObject().GetEngine().GetScenes().SceneLoaded.Unsubscribe(this, &SoundManager::OnSceneLoaded);
 }
 
-void SoundManager::OnSceneLoaded(Scene&, LoadSceneMode) { SoundDelayTable.emplace(); }
+void SoundManager::OnSceneLoaded(Scene&, LoadSceneMode)
+{
+    SoundDelayTable.emplace();
+    SceneLoadRealTime = Time::RealTimeAsDouble();
+}
+
+float SoundManager::SecondsSinceSceneLoad() const
+{
+    return static_cast<float>(Time::RealTimeAsDouble() - SceneLoadRealTime);
+}
 
 void SoundManager::SetSoundsTable(std::shared_ptr<const SoundTable> table, AudioClipPtr bgMusicClip)
 {
@@ -75,7 +87,9 @@ bool SoundManager::PlaySound(std::int32_t type, std::int32_t index)
     {
         return false;
     }
-    const float now = Time::TimeSinceLevelLoad();
+    // Real time, not game time: behind a frozen game (time scale 0) game time stands
+    // still, and every button of a panel would click once and then never again.
+    const float now = SecondsSinceSceneLoad();
     const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
     if (SoundDelayTable)
     {

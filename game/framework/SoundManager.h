@@ -31,7 +31,7 @@ public:
     // The bank's table, shared with it; empty until SetSoundsTable.
     std::shared_ptr<const SoundTable> TypeClipTable;
     // Sound type → seconds since the scene loaded at its last play; absent until Init,
-    // emptied at each scene load.
+    // emptied at each scene load. Real seconds: the gaps run on while the game is frozen.
     std::optional<std::map<std::int32_t, float>> SoundDelayTable;
     // Seconds between two plays of one type; 0 or less: the length of the clip asked for.
     float GlobalSoundDelayValue = 0.2f;
@@ -74,8 +74,14 @@ public:
     }
     void OnDestroy() override;
 
+    // Real seconds since the current scene loaded (or, before any load was seen, since
+    // the game time of this scene began); the clock of SoundDelayTable.
+    float SecondsSinceSceneLoad() const;
+
 private:
     void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
+
+    double SceneLoadRealTime = 0.0; // Time::RealTimeAsDouble() at the last scene load
 
     static inline Handle<SoundManager> Instance;
 };

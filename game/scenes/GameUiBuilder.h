@@ -8,6 +8,9 @@
 //   panel: a dimming background, and a card with the title, the final score and a
 //   play-again button wired to GameOverPanel::OnGameOverClick.
 //
+// Every button squashes while pressed and springs back on release (ButtonAnimation) and
+// clicks (ButtonClickSound, through the sound manager when one runs).
+//
 // Every layout value lives in the .cpp. The settings and leaderboard buttons are wired to
 // the header's handlers; the bomb and doubler buttons are returned for the scene to wire to
 // the game mode (GameMode::OnPerkClick(true) and (false)).

@@ -107,7 +107,9 @@ void ButtonAnimation::OnPointerExit(const PointerEventData& data)
     }
     _isDown = false;
     _currentTween.Kill();
-    Track(Tweens::ScaleTo(target, _startScale, ExitSettleSeconds));
+    // Real time like the press: behind a frozen game (a panel's buttons) a game-time tween
+    // would leave the button shrunk until the panel closed, since no release follows.
+    Track(Tweens::ScaleTo(target, _startScale, ExitSettleSeconds).SetRealTime());
 }
 
 void ButtonAnimation::OnDestroy()

@@ -1,7 +1,7 @@
 #pragma once
 // Press feedback for a button: it shrinks while pressed and springs back, slightly past
-// its size, when released; sliding off it while pressed settles it back at once. The press
-// and release animations run in real time (buttons answer behind a frozen game too).
+// its size, when released; sliding off it while pressed settles it back in 0.1 s. All three
+// animations run in real time (buttons answer behind a frozen game too).
 // Settings are per button in the scene; the fields keep the names the scenes use.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"

@@ -131,6 +131,22 @@ TEST_F(SoundManagerTest, TheGapMustHavePassedStrictly)
     EXPECT_TRUE(Manager.PlaySound(TesselSounds::LAUNCH, -1));
 }
 
+TEST_F(SoundManagerTest, GapsRunOnInRealTimeWhileTheGameIsFrozen)
+{
+    // The buttons of a panel that froze the game must click at every press, not once.
+    Install();
+    RunTo(1.0);
+    Time::SetTimeScale(0.0f);
+    TestEngine.Step(0.05f);
+    EXPECT_TRUE(Manager.PlaySound(TesselSounds::UI_CLICK, -1));
+    TestEngine.RunFrames(3, 0.05f);
+    EXPECT_FALSE(Manager.PlaySound(TesselSounds::UI_CLICK, -1)) << "0.15 s of real time later";
+    TestEngine.RunFrames(2, 0.05f);
+    EXPECT_TRUE(Manager.PlaySound(TesselSounds::UI_CLICK, -1)) << "0.25 s of real time later";
+    Time::SetTimeScale(1.0f);
+    EXPECT_EQ(Started(), 2u);
+}
+
 TEST_F(SoundManagerTest, WithoutAGlobalGapATypeWaitsTheLengthOfTheClipAskedFor)
 {
     Install();

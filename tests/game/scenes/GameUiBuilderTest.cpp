@@ -1,3 +1,5 @@
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,13 +14,19 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRaycast.h"
 #include "game/core/GameMode.h"
+#include "game/framework/SoundManager.h"
+#include "game/framework/TesselSounds.h"
 #include "game/scenes/GameUiBuilder.h"
 #include "game/screens/GameUI.h"
+#include "game/ui/ButtonAnimation.h"
+#include "game/ui/ButtonClickSound.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/haptics/RecordingHaptics.h"
+#include "tests/engine/audio/AudioTestClips.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +92,17 @@ struct GameUiBuilderTest : ::testing::Test
         TestEngine.Step(Frame);
         TestInput.InjectTouch(1, TouchPhase::Ended, centre);
         TestEngine.Step(Frame);
+    }
+    Button* PlayAgainButton() const
+    {
+        for (Transform* child : Parts.GameOver->ScalableRect->GetTransform().GetChildren())
+        {
+            if (Button* button = child->GetSceneObject().GetComponent<Button>())
+            {
+                return button;
+            }
+        }
+        return nullptr;
     }
     // Whether the top-most element at the centre of `button` belongs to it.
     static bool IsHitAtItsCentre(const Button& button)
@@ -230,14 +249,7 @@ TEST_F(GameUiBuilderTest, PlayAgainRestartsTheGameAndClosesThePanel)
     GameMode::I()->IncreaseScore(300);
     Parts.Ui->InitGameOverUI();
     EXPECT_EQ(Parts.GameOver->ScoreText->Text, "300");
-    Button* playAgain = nullptr;
-    for (Transform* child : Parts.GameOver->ScalableRect->GetTransform().GetChildren())
-    {
-        if (Button* button = child->GetSceneObject().GetComponent<Button>())
-        {
-            playAgain = button;
-        }
-    }
+    Button* playAgain = PlayAgainButton();
     ASSERT_NE(playAgain, nullptr);
     RunReal(1.0);
     Tap(*playAgain); // content not ready: nothing
@@ -251,4 +263,71 @@ TEST_F(GameUiBuilderTest, PlayAgainRestartsTheGameAndClosesThePanel)
     EXPECT_TRUE(Parts.GameOver->IsClosing());
     RunReal(0.6);
     EXPECT_FALSE(Parts.GameOver->GetSceneObject().IsActiveSelf());
+}
+
+TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
+{
+    Load();
+    Button* playAgain = PlayAgainButton();
+    ASSERT_NE(playAgain, nullptr);
+    const Button* buttons[] = {Parts.SettingsButton, Parts.LeaderboardButton, Parts.BombButton,
+                               Parts.DoublerButton, playAgain};
+    for (const Button* button : buttons)
+    {
+        SCOPED_TRACE(std::string(button->GetName()));
+        const auto* animation = button->GetComponent<ButtonAnimation>();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_FALSE(animation->bSetStartScale);
+        EXPECT_LT(animation->pressScalePerc, 1.0f);
+        EXPECT_GT(animation->releaseScalePerc, 1.0f);
+        EXPECT_TRUE(animation->isScaleUp);
+        EXPECT_NE(button->GetComponent<ButtonClickSound>(), nullptr);
+    }
+
+    AudioMixer mixer(44100);
+    AudioMixer::SetCurrent(&mixer);
+    SceneObject& sounds = TestEngine.CreateObject("Sounds");
+    AudioSource* sfx = sounds.AddComponent<AudioSource>();
+    SoundManager* manager = sounds.AddComponent<SoundManager>();
+    manager->SFXSource = sfx;
+    manager->Init();
+    auto table = std::make_shared<SoundManager::SoundTable>();
+    (*table)[TesselSounds::UI_CLICK] = {test::ConstantClip("Click", 441, 0.1f)};
+    manager->SetSoundsTable(table, nullptr);
+    auto clicks = [&] { return mixer.GetPlayingClips(sfx->GetMixerKey()).size(); };
+
+    TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in
+    Transform& bomb = Parts.BombButton->GetTransform();
+    const float pressed = Parts.BombButton->GetComponent<ButtonAnimation>()->pressScalePerc;
+    const glm::vec2 centre = Parts.BombButton->GetComponent<RectTransform>()->GetScreenRect().Center();
+    TestInput.InjectTouch(1, TouchPhase::Began, centre);
+    RunReal(0.3);
+    EXPECT_NEAR(bomb.GetLocalScale().x, pressed, 1e-3f);
+    EXPECT_EQ(clicks(), 0u) << "a press is not a click";
+    TestInput.InjectTouch(1, TouchPhase::Ended, centre);
+    TestEngine.Step(Frame);
+    EXPECT_EQ(clicks(), 1u);
+    float largest = 0.0f;
+    for (int i = 0; i < 30; ++i)
+    {
+        TestEngine.Step(Frame);
+        largest = std::max(largest, bomb.GetLocalScale().x);
+    }
+    EXPECT_GT(largest, 1.0f) << "the release springs past the rest size";
+    EXPECT_NEAR(bomb.GetLocalScale().x, 1.0f, 1e-4f);
+
+    for (const Button* button : {Parts.SettingsButton, Parts.LeaderboardButton, Parts.DoublerButton})
+    {
+        RunReal(0.25); // past the click's gap
+        Tap(*button);
+    }
+    EXPECT_EQ(clicks(), 4u);
+
+    // The play-again button clicks too once its panel is up.
+    Parts.Ui->InitGameOverUI();
+    RunReal(1.8);
+    EXPECT_EQ(playAgain->GetComponent<ButtonAnimation>()->transformToScale.Get(), &playAgain->GetTransform());
+    Tap(*playAgain);
+    EXPECT_EQ(clicks(), 5u);
+    AudioMixer::SetCurrent(nullptr);
 }

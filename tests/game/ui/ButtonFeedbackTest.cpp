@@ -102,6 +102,19 @@ TEST_F(ButtonFeedbackTest, SlidingOffWithoutDraggingSettlesAtRestAndTheReleaseSh
     EXPECT_EQ(Watch(0.3f), std::make_pair(1.0f, 1.0f));
 }
 
+TEST_F(ButtonFeedbackTest, SlidingOffBehindAFrozenGameStillSettlesAtRest)
+{
+    // A panel's button while the game is frozen: nothing but real time runs.
+    Time::SetTimeScale(0.0f);
+    Touch(TouchPhase::Began, {101, 150});
+    Watch(0.1f);
+    ASSERT_LT(ScaleX(), 0.99f);
+    Touch(TouchPhase::Moved, {95, 150});
+    Watch(0.1f + 2 * Frame);
+    EXPECT_EQ(Face->GetTransform().GetLocalScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(Animation->_isTweeningInProgress);
+}
+
 TEST_F(ButtonFeedbackTest, LeavingWhileDraggingKeepsThePressAndTheReleaseStillSprings)
 {
     Touch(TouchPhase::Began, {290, 150});
