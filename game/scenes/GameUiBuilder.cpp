@@ -7,10 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/scenes/UiParts.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GameUI.h"
-#include "game/ui/ButtonAnimation.h"
-#include "game/ui/ButtonClickSound.h"
 
 #include <string>
 
@@ -45,19 +44,6 @@ const glm::vec4 PlayColor{0.30f, 0.74f, 0.42f, 1.0f};
 constexpr float HeaderMargin = 24.0f;
 constexpr float HeaderHeight = 330.0f;
 constexpr float HeaderTop = -24.0f;
-
-// Press feedback. The small header buttons give a deeper, quicker squash than the wide
-// play-again button, whose size makes a small change plain already; both settle back
-// with a short overshoot.
-struct PressFeel
-{
-    float PressScale;
-    float PressSeconds;
-    float ReleaseScale;
-    float ReleaseSeconds;
-};
-constexpr PressFeel HeaderPress{0.9f, 0.1f, 1.06f, 0.3f};
-constexpr PressFeel WidePress{0.95f, 0.12f, 1.04f, 0.32f};
 
 constexpr float RoundButton = 140.0f;
 constexpr float RoundGlyph = 84.0f;
@@ -99,59 +85,6 @@ constexpr float PlayLabelShift = 48.0f; // clear of the icon
 constexpr float PlayFont = 60.0f;
 } // namespace layout
 
-RectTransform& AddRect(Scene& scene, Transform& parent, const char* name)
-{
-    SceneObject& object = scene.CreateObject(name);
-    object.GetTransform().SetParent(&parent, false);
-    return *object.AddComponent<RectTransform>();
-}
-
-// A rect with a point anchor and pivot at `anchor` of its parent.
-RectTransform& AddAnchored(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                           glm::vec2 size)
-{
-    RectTransform& rect = AddRect(scene, parent, name);
-    rect.SetAnchors(anchor, anchor);
-    rect.Pivot = anchor;
-    rect.AnchoredPosition = position;
-    rect.SizeDelta = size;
-    return rect;
-}
-
-TextLabel& AddLabel(RectTransform& rect, std::string text, float fontSize, const glm::vec4& color)
-{
-    TextLabel* label = rect.GetSceneObject().AddComponent<TextLabel>();
-    label->Text = std::move(text);
-    label->FontSize = fontSize;
-    label->Color = color;
-    label->bWrap = false;
-    return *label;
-}
-
-Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position, float size,
-                char32_t glyph, const glm::vec4& color)
-{
-    RectTransform& rect = AddAnchored(scene, parent, name, anchor, position, glm::vec2(size));
-    Image* image = rect.GetSceneObject().AddComponent<Image>();
-    image->IconGlyph = glyph;
-    image->Color = color;
-    return *image;
-}
-
-// A button on `object`, with its press animation and click sound. The button comes first:
-// the click sound finds it on its object before the first frame.
-Button& AddFeedbackButton(SceneObject& object, const layout::PressFeel& feel)
-{
-    Button& button = *object.AddComponent<Button>();
-    ButtonAnimation* animation = object.AddComponent<ButtonAnimation>();
-    animation->pressScalePerc = feel.PressScale;
-    animation->pressDurationSec = feel.PressSeconds;
-    animation->releaseScalePerc = feel.ReleaseScale;
-    animation->releaseDurationSec = feel.ReleaseSeconds;
-    object.AddComponent<ButtonClickSound>();
-    return button;
-}
-
 // A round chip with a glyph in its centre.
 Button& AddRoundButton(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, char32_t glyph,
                        const glm::vec4& glyphColor)
@@ -162,7 +95,7 @@ Button& AddRoundButton(Scene& scene, Transform& parent, const char* name, glm::v
     chip->CornerRadius = layout::RoundButton * 0.5f;
     AddGlyph(scene, rect.GetTransform(), "Icon", glm::vec2(0.5f), glm::vec2(0.0f), layout::RoundGlyph, glyph,
              glyphColor);
-    return AddFeedbackButton(rect.GetSceneObject(), layout::HeaderPress);
+    return AddFeedbackButton(rect.GetSceneObject(), HeaderPress);
 }
 
 // A pill with the perk's glyph on the left and its counter on the right.
@@ -179,7 +112,7 @@ Button& AddPerkButton(Scene& scene, Transform& parent, const char* name, glm::ve
     RectTransform& count =
         AddAnchored(scene, rect.GetTransform(), "Count", {1.0f, 0.5f}, {-layout::PerkInset, 0.0f}, layout::CounterSize);
     counter = &AddLabel(count, "0", layout::CounterFont, layout::White);
-    return AddFeedbackButton(rect.GetSceneObject(), layout::HeaderPress);
+    return AddFeedbackButton(rect.GetSceneObject(), HeaderPress);
 }
 
 void BuildHeader(Scene& scene, Transform& parent, GameUI& ui, GameUiParts& parts)
@@ -267,7 +200,7 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
     playText.FillParent();
     playText.AnchoredPosition = {layout::PlayLabelShift, 0.0f};
     AddLabel(playText, "PLAY AGAIN", layout::PlayFont, layout::White);
-    Button& playButton = AddFeedbackButton(play.GetSceneObject(), layout::WidePress);
+    Button& playButton = AddFeedbackButton(play.GetSceneObject(), WidePress);
     playButton.Clicked.Subscribe(panel, &GameOverPanel::OnGameOverClick);
     return *panel;
 }

@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/scene/TrailRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/AllCubes.h"
 #include "game/core/Configs.h"
@@ -26,10 +25,10 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameUiBuilder.h"
+#include "game/scenes/UiParts.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/StartLayouts.h"
 #include "game/screens/GameUI.h"
-#include "game/ui/UISafeArea.h"
 
 namespace tessel::game
 {
@@ -159,18 +158,6 @@ std::vector<StartCubesList> Layouts()
         }
     }
     return layouts;
-}
-
-Transform& BuildCanvas(Scene& scene)
-{
-    SceneObject& canvasObject = scene.CreateObject("MainCanvas");
-    canvasObject.SetTag("MainCanvas");
-    canvasObject.AddComponent<Canvas>();
-    SceneObject& safeAreaObject = scene.CreateObject("SafeArea");
-    safeAreaObject.GetTransform().SetParent(&canvasObject.GetTransform(), false);
-    safeAreaObject.AddComponent<RectTransform>()->FillParent();
-    safeAreaObject.AddComponent<UISafeArea>();
-    return safeAreaObject.GetTransform();
 }
 } // namespace
 

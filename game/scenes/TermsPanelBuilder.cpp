@@ -58,9 +58,7 @@ Button& AddLink(Scene& scene, Transform& card, const char* name, float y, const 
     RectTransform& label = AddRect(scene, rect.GetTransform(), "Label");
     label.FillParent();
     AddLabel(label, text, layout::LinkFont, layout::LinkColor);
-    Button& button = *rect.GetSceneObject().AddComponent<Button>();
-    AddButtonFeedback(button);
-    return button;
+    return AddFeedbackButton(rect.GetSceneObject(), WidePress);
 }
 } // namespace
 
@@ -116,9 +114,7 @@ PopupPanel& BuildTermsPanel(Scene& scene, Transform& safeArea, GameInst& session
     RectTransform& acceptText = AddRect(scene, accept.GetTransform(), "Label");
     acceptText.FillParent();
     AddLabel(acceptText, "ACCEPT", layout::AcceptFont, layout::White);
-    Button* acceptButton = accept.GetSceneObject().AddComponent<Button>();
-    AddButtonFeedback(*acceptButton);
-    acceptButton->Clicked.Subscribe(&session, &GameInst::OnTermsClick);
+    AddFeedbackButton(accept.GetSceneObject(), WidePress).Clicked.Subscribe(&session, &GameInst::OnTermsClick);
     return *panel;
 }
 } // namespace tessel::game

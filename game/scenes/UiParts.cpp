@@ -63,10 +63,16 @@ Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anc
     return *image;
 }
 
-void AddButtonFeedback(Button& button)
+Button& AddFeedbackButton(SceneObject& object, const PressFeel& feel)
 {
-    SceneObject& object = button.GetSceneObject();
-    object.AddComponent<ButtonAnimation>();
-    object.AddComponent<ButtonClickSound>()->Button = &button;
+    Button& button = *object.AddComponent<Button>();
+    ButtonAnimation* animation = object.AddComponent<ButtonAnimation>();
+    animation->pressScalePerc = feel.PressScale;
+    animation->pressDurationSec = feel.PressSeconds;
+    animation->releaseScalePerc = feel.ReleaseScale;
+    animation->releaseDurationSec = feel.ReleaseSeconds;
+    // The click sound finds the button on its object before the first frame.
+    object.AddComponent<ButtonClickSound>();
+    return button;
 }
 } // namespace tessel::game
