@@ -21,6 +21,9 @@ struct AppOptions
     std::string ScreenshotPath;
     long long ScreenshotFrame = 10;
     double ScreenshotSeconds = 0.0;
+    // A testing aid: every this many seconds of game time the player leaves (the application
+    // pauses, so the game saves) and comes back on the next frame; 0 = never.
+    double PauseEverySeconds = 0.0;
 };
 
 // A headless run with no limit stops after this much game time.

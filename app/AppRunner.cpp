@@ -17,6 +17,8 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -45,7 +47,8 @@ struct GameRun
 {
     explicit GameRun(const AppOptions& options, std::uint64_t seed)
         // Headless runs go faster than real time: they have no use for a sound device.
-        : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless}))
+        : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless})),
+          PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds)
     {
         Random::Global().Seed(seed);
         if (options.bAutoplay)
@@ -55,10 +58,15 @@ struct GameRun
         game::RegisterGameScenes(TheEngine.GetScenes());
         game::ConfigureFieldRenderer(Renderer.GetScene());
         TheEngine.GetScenes().LoadScene(game::FirstSceneName);
+        if (PauseEverySeconds > 0.0)
+        {
+            Log::Info(fmt::format("The player leaves and comes back every {} s of game time", PauseEverySeconds));
+        }
     }
 
     void Step(float seconds)
     {
+        EndSimulatedPause();
         if (Bot)
         {
             Bot->BeforeFrame();
@@ -66,7 +74,32 @@ struct GameRun
         TheEngine.Step(seconds);
         Summary.NoteFrame();
         ++Frames;
+        if (PauseEverySeconds > 0.0 && TheEngine.GetClock().GameTime >= NextPauseSeconds)
+        {
+            // The player leaves after this frame and is back for the next one.
+            TheEngine.SetApplicationPaused(true);
+            bSimulatedPause = true;
+            // One pause per frame at most, however short the period.
+            while (NextPauseSeconds <= TheEngine.GetClock().GameTime)
+            {
+                NextPauseSeconds += PauseEverySeconds;
+            }
+        }
     }
+
+    // The player is back from a --pause-every absence (nothing when none is going on).
+    void EndSimulatedPause()
+    {
+        if (bSimulatedPause)
+        {
+            bSimulatedPause = false;
+            TheEngine.SetApplicationPaused(false);
+        }
+    }
+
+    // A real pause (the window went to the background) takes over a simulated one, so that
+    // coming back follows the window.
+    void AdoptSimulatedPause() { bSimulatedPause = false; }
 
     std::unique_ptr<AudioDevice> Audio; // first in, last out: the engine's sources feed it
     Engine TheEngine;
@@ -77,6 +110,9 @@ struct GameRun
     std::optional<AutoPlayer> Bot;
     PlaySummary Summary;
     long long Frames = 0;
+    double PauseEverySeconds = 0.0;
+    double NextPauseSeconds = 0.0;
+    bool bSimulatedPause = false;
 };
 
 std::uint64_t ChooseSeed(const AppOptions& options)
@@ -180,6 +216,14 @@ int AppRunner::RunWindowed()
             window->PumpEvents(&run.TouchInput);
             // Minimised or hidden: the game is paused (and saved) and no frames run.
             const bool bBackground = window->IsInBackground();
+            if (bBackground)
+            {
+                run.AdoptSimulatedPause();
+            }
+            else
+            {
+                run.EndSimulatedPause();
+            }
             if (bBackground != run.TheEngine.IsApplicationPaused())
             {
                 Log::Info(bBackground ? "Paused in the background" : "Resumed");

@@ -34,6 +34,11 @@ int main(int argc, char** argv)
     app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
         ->type_name("S")
         ->check(CLI::PositiveNumber);
+    app.add_option("--pause-every", options.PauseEverySeconds,
+                   "Testing aid: every S seconds of game time the player leaves (the game pauses and saves) "
+                   "and comes back on the next frame")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
     CLI::Option* screenshot =
         app.add_option("--screenshot", options.ScreenshotPath, "Render, write the frame as a PNG file and exit")
             ->type_name("FILE.png")

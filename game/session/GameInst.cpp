@@ -87,6 +87,7 @@ void GameInst::OnSceneLoaded(Scene& scene, LoadSceneMode mode)
 bool GameInst::StartNewSession(game::GameMode& GM)
 {
     GameMode = &GM;
+    SessionMode = &GM;
     if (LoadOldGame())
     {
         return false;
@@ -103,6 +104,13 @@ void GameInst::SaveGame(bool bOnClose)
 {
     game::GameMode* mode = GameMode.Get();
     if (!game::GameMode::Exist() || !mode || !mode->AllCubes || (bOnClose && mode->bIsGameover))
+    {
+        return;
+    }
+    // A pause or exit between the game scene's load and its game mode's start (the first
+    // frame of a run): the field is still empty and the stored game unread, so saving
+    // now would replace the game to continue with nothing.
+    if (SessionMode.Get() != mode)
     {
         return;
     }

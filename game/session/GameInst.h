@@ -55,7 +55,8 @@ public:
     bool StartNewSession(game::GameMode& GM);
     // Writes "SI". With bOnClose the field, score and largest power of the game in
     // progress are stored; without, score and largest power are 0 and the field is kept.
-    // Does nothing without a game mode or registry, or with bOnClose after a game over.
+    // Does nothing without a game mode or registry, before that game mode has started its
+    // session (the stored game is not read yet), or with bOnClose after a game over.
     void SaveGame(bool bOnClose);
     // The stored record keeps best score and perk stock, with no field.
     void DeleteSaveInfo();
@@ -77,5 +78,9 @@ public:
 
 protected:
     bool DontDOnLoad() const override { return true; }
+
+private:
+    // The game mode whose StartNewSession read the stored game.
+    tessel::Handle<game::GameMode> SessionMode;
 };
 } // namespace tessel::game

@@ -26,6 +26,7 @@ TEST(CommandLine, HelpListsOptionsAndSucceeds)
     EXPECT_NE(r.Output.find("Usage:"), std::string::npos);
     EXPECT_NE(r.Output.find("--data-dir"), std::string::npos);
     EXPECT_NE(r.Output.find("--version"), std::string::npos);
+    EXPECT_NE(r.Output.find("--pause-every"), std::string::npos);
 }
 
 TEST(CommandLine, UnknownOptionFailsWithMessage)
@@ -73,7 +74,8 @@ TEST(CommandLine, HeadlessRunsStopAtTheirLimit)
 TEST(CommandLine, BadRunLimitsAreRefused)
 {
     for (const char* arguments : {"--headless --screenshot out.png", "--headless --frames 0", "--headless --seconds -1",
-                                  "--screenshot-frame 3", "--frames many"})
+                                  "--screenshot-frame 3", "--frames many", "--headless --pause-every 0",
+                                  "--headless --pause-every -0.5"})
     {
         SCOPED_TRACE(arguments);
         const RunResult r = RunTessel(arguments);

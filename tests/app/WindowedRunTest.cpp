@@ -141,6 +141,19 @@ TEST_F(WindowedRun, WindowedRunStopsAfterItsFrames)
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
 }
 
+TEST_F(WindowedRun, PauseEveryLeavesAndComesBackWithoutTheWindowsPause)
+{
+    const RunResult r = RunTessel(Args("--autoplay --seed 3 --seconds 2 --pause-every 0.25"), Offscreen);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_NE(r.Output.find("The player leaves and comes back every 0.25 s of game time"), std::string::npos)
+        << r.Output;
+    // The window stays in front: each simulated absence ends on the next frame by itself,
+    // not through the window's own pause and resume.
+    EXPECT_EQ(r.Output.find("Resumed"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("Paused in the background"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("\"launches\":0,"), std::string::npos) << "play went on: " << r.Output;
+}
+
 TEST(NoDisplay, SaysSoInOneLineAndExitsWithTwo)
 {
     const char* environments[] = {
