@@ -216,6 +216,22 @@ TEST_F(SavedGame, GameOverKeepsBestScoreAndPerksAndTheNextStartIsANewGame)
     EXPECT_FALSE(FieldNow().empty()) << "a new start layout";
 }
 
+TEST_F(SavedGame, APauseBeforeTheGameModeHasReadTheStoredGameLeavesItAlone)
+{
+    AllSaveInfo info;
+    info.CubeSaveInfos.emplace(1, CubeSaveInfo{{0.0f, 0.0f, 5.0f}, {}, {}, 3});
+    info.Score = 64;
+    Store(info);
+    const std::string stored = Prefs::GetString("SI");
+    Launch();
+    Frames(1);
+    ASSERT_TRUE(GameMode::Exist()) << "the game scene is loaded";
+    Pause();
+    EXPECT_EQ(Prefs::GetString("SI"), stored);
+    ASSERT_TRUE(PlayUntilCubeLoaded());
+    EXPECT_EQ(GameMode::I()->Score(), 64);
+}
+
 TEST_F(SavedGame, AnEmptyStoredFieldContinuesThatGameWithItsScore)
 {
     AllSaveInfo info;
