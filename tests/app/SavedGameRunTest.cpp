@@ -384,21 +384,40 @@ TEST(SavedGameRun, ACorruptStoreIsMovedAsideAndTheGamePlays)
 
 TEST(SavedGameRun, AnUnwritableFolderKeepsPreferencesInMemoryAndTheGamePlays)
 {
-    if (geteuid() == 0)
+    // A folder without write permission; root writes into any folder, so as root the data
+    // folder is asked for under a plain file, where nobody can create it.
+    const bool bRoot = geteuid() == 0;
+    const std::filesystem::path base = FreshFolder("unwritable");
+    std::filesystem::path folder = base;
+    if (bRoot)
     {
-        GTEST_SKIP() << "root writes into any folder";
+        std::ofstream(base / "file") << "not a folder";
+        folder = base / "file" / "data";
     }
-    const std::filesystem::path folder = FreshFolder("unwritable");
-    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    else
+    {
+        ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    }
     const RunResult run = RunTessel("--headless --autoplay --seed 41 --seconds 5 --data-dir " + folder.string());
-    chmod(folder.c_str(), 0700);
+    if (!bRoot)
+    {
+        chmod(folder.c_str(), 0700);
+    }
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_NE(run.Output.find("The preference store " + (folder / PrefStore::FileName).string() + " cannot be used ("),
-              std::string::npos)
-        << run.Output;
+    const std::string said = bRoot ? "The data folder " + folder.string() + " cannot be created ("
+                                   : "The preference store " + (folder / PrefStore::FileName).string() +
+                                         " cannot be used (";
+    EXPECT_NE(run.Output.find(said), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("preferences are kept in memory and nothing will be kept after the game closes."),
               std::string::npos)
         << run.Output;
     EXPECT_GT(SummaryValue(run.Output, "launches").value_or(0), 0) << "the bot got past the terms: " << run.Output;
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    if (bRoot)
+    {
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+    else
+    {
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
 }
