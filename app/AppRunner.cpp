@@ -226,9 +226,10 @@ int AppRunner::RunWindowed()
             }
             if (bBackground != run.TheEngine.IsApplicationPaused())
             {
-                Log::Info(bBackground ? "Paused in the background" : "Resumed");
                 run.TheEngine.SetApplicationPaused(bBackground);
                 run.Audio->SetPaused(bBackground);
+                // Said once done: by then the game is saved.
+                Log::Info(bBackground ? "Paused in the background" : "Resumed");
             }
             if (bBackground)
             {

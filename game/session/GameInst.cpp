@@ -90,8 +90,10 @@ bool GameInst::StartNewSession(game::GameMode& GM)
     SessionMode = &GM;
     if (LoadOldGame())
     {
+        Log::Info("The saved game continues");
         return false;
     }
+    Log::Info("A new game starts");
     UserInfo = AllSaveInfo{};
     return true;
 }

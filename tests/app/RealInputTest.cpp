@@ -1,5 +1,12 @@
-// Real input in a real window: under Xvfb, xdotool presses in the lower half of the window,
-// drags and releases (tests/app/real-input.sh), and the program's summary shows a launch.
+// Real input in a real window, under Xvfb with xdotool: a press in the lower half of the
+// window, dragged and released (tests/app/real-input.sh), launches the cube; hiding the
+// window as a minimise does (tests/app/hide-window.sh) pauses the game and saves it.
+#include "engine/prefs/Prefs.h"
+#include "game/session/AllSaveInfo.h"
+#include "game/session/GameInst.h"
+
+#include "ReturningPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,32 +15,77 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-TEST(RealInput, DragAndReleaseInTheWindowLaunchesTheCube)
+namespace
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-    {
-        GTEST_SKIP() << "xvfb-run and xdotool are needed";
-    }
-    const std::string dataDir = ::testing::TempDir() + "tessel-real-input-" + std::to_string(getpid());
+bool HasXTools() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0; }
+
+// Runs `script` with the tessel executable and `dataDir` under a fresh X server; the
+// script's output, and whether it exited 0.
+bool RunUnderXvfb(const char* script, const std::string& dataDir, std::string& output)
+{
     // A sanitiser build preloads its runtime for this test; only tessel gets it, not the X
     // server and tools around it.
     const char* preload = std::getenv("LD_PRELOAD");
     const std::string command = "env -u LD_PRELOAD TESSEL_PRELOAD='" + std::string(preload ? preload : "") +
-                                "' xvfb-run -a -s '-screen 0 1080x1920x24' " + std::string(TESSEL_REAL_INPUT_SCRIPT) +
-                                " " + TESSEL_EXECUTABLE + " " + dataDir + " 2>&1";
+                                "' xvfb-run -a -s '-screen 0 1080x1920x24' " + std::string(script) + " " +
+                                TESSEL_EXECUTABLE + " " + dataDir + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
+    if (!pipe)
+    {
+        return false;
+    }
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
     {
         output += buffer.data();
     }
     const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+TEST(RealInput, DragAndReleaseInTheWindowLaunchesTheCube)
+{
+    if (!HasXTools())
+    {
+        GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    }
+    const std::string dataDir = ::testing::TempDir() + "tessel-real-input-" + std::to_string(getpid());
+    std::string output;
+    ASSERT_TRUE(RunUnderXvfb(TESSEL_REAL_INPUT_SCRIPT, dataDir, output)) << output;
     const std::size_t summary = output.rfind("{\"launches\":");
     ASSERT_NE(summary, std::string::npos) << output;
     EXPECT_NE(output.compare(summary, 14, "{\"launches\":0,"), 0) << output.substr(summary);
+}
+
+TEST(RealInput, HidingTheWindowSavesTheFieldBeforeTheProgramIsKilled)
+{
+    if (!HasXTools())
+    {
+        GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    }
+    const std::filesystem::path dataDir =
+        std::filesystem::path(::testing::TempDir()) / ("tessel-hide-window-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    // A returning player with no game in progress: the run lays out a new start, and only
+    // the pause can store it.
+    tessel::Prefs::Open(dataDir);
+    tessel::test::SeedReturningPlayer();
+    tessel::Prefs::Close();
+
+    std::string output;
+    ASSERT_TRUE(RunUnderXvfb(TESSEL_HIDE_WINDOW_SCRIPT, dataDir.string(), output)) << output;
+    EXPECT_NE(output.find("A new game starts"), std::string::npos) << output;
+
+    tessel::Prefs::Open(dataDir);
+    const tessel::game::SaveInfoRead read = tessel::game::AllSaveInfo::FromStoredText(
+        tessel::Prefs::GetString(tessel::game::GameInst::SaveKey), tessel::game::GameInst::CryptoKey());
+    tessel::Prefs::Close();
+    std::filesystem::remove_all(dataDir);
+    ASSERT_EQ(read.Status, tessel::game::SaveInfoReadStatus::Record) << output;
+    ASSERT_TRUE(read.Info->CubeSaveInfos) << "the pause stored the field";
+    EXPECT_FALSE(read.Info->CubeSaveInfos->empty()) << output;
 }
