@@ -151,6 +151,26 @@ constexpr std::uint32_t CallbacksOf()
 }
 
 template <class T>
+void* AsContactListener(Component& component)
+{
+    using Listener = typename T::ContactListenerTag;
+    return static_cast<Listener*>(static_cast<T*>(&component));
+}
+
+template <class T>
+constexpr auto ContactListenerCaster() -> void* (*)(Component&)
+{
+    if constexpr (requires { typename T::ContactListenerTag; })
+    {
+        return &AsContactListener<T>;
+    }
+    else
+    {
+        return nullptr;
+    }
+}
+
+template <class T>
 inline constexpr char CastKey = 0;
 
 // What the memo of a component type knows of casting its components to T.
@@ -215,7 +235,8 @@ template <class T>
 const ComponentType& ComponentTypeOf()
 {
     static_assert(std::is_base_of_v<Component, T>);
-    static const ComponentType type{TypeName<T>(), &detail::CloneComponent<T>, detail::CallbacksOf<T>()};
+    static const ComponentType type{TypeName<T>(), &detail::CloneComponent<T>, detail::CallbacksOf<T>(),
+                                    detail::ContactListenerCaster<T>()};
     return type;
 }
 } // namespace tessel

@@ -58,6 +58,9 @@ struct ComponentType
     // Copies a component of this type (fields only, no owner); null when the type cannot be copied.
     Component* (*Clone)(const Component& source) = nullptr;
     std::uint32_t Callbacks = 0;
+    // For types that listen to contacts: a component of this type as the listener interface
+    // its type names in ContactListenerTag (to be cast back to exactly that type); else null.
+    void* (*AsContactListener)(Component& component) = nullptr;
     mutable ComponentCastMemo Casts{};
 };
 

@@ -84,19 +84,36 @@ void SceneObject::DropDeadComponents()
     }
     Components.resize(kept);
     ComponentTypes.resize(kept);
+    // The listeners' places in the list moved.
+    UpdateContactHearers();
 }
 
 void SceneObject::UpdateContactHearers()
 {
     std::uint32_t hearers = 0;
-    for (const auto& component : Components)
+    int listeners = 0;
+    for (std::size_t i = 0; i < Components.size(); ++i)
     {
-        if (component->bLive)
+        Component& component = *Components[i];
+        const ComponentType& type = component.GetType();
+        const std::uint32_t callbacks = type.Callbacks;
+        const std::uint32_t heard = callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter);
+        if (!component.bLive || !type.AsContactListener || heard == 0)
         {
-            hearers |= component->GetType().Callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter);
+            continue;
+        }
+        hearers |= heard;
+        if (listeners >= 0 && listeners < MaxContactListenerEntries)
+        {
+            ContactListeners[listeners++] = {type.AsContactListener(component), heard, static_cast<int>(i)};
+        }
+        else
+        {
+            listeners = -1;
         }
     }
     ContactHearers = hearers;
+    ContactListenerCount = listeners;
 }
 
 void SceneObject::PropagateActive(bool bActive)

@@ -105,6 +105,26 @@ public:
     // nothing of a report without looking at their components.
     std::uint32_t GetContactHearers() const { return ContactHearers; }
 
+    // A live component of this object whose type listens to contacts: the component as its
+    // listener interface (see ComponentType::AsContactListener), the contact callbacks its
+    // type overrides and its place in the component list.
+    struct ContactListenerEntry
+    {
+        void* Listener = nullptr;
+        std::uint32_t Callbacks = 0;
+        int Index = 0;
+    };
+    static constexpr int MaxContactListenerEntries = 4;
+    // The live listening components in component order, kept up to date as components go
+    // live or dormant and as dead ones leave the list, so that reports need not walk every
+    // component. -1 when there are more than MaxContactListenerEntries: walk them then.
+    int GetContactListenerCount() const { return ContactListenerCount; }
+    const ContactListenerEntry& GetContactListener(int index) const
+    {
+        assert(index >= 0 && index < ContactListenerCount);
+        return ContactListeners[index];
+    }
+
 private:
     friend class Engine;
     friend class Transform;
@@ -155,6 +175,8 @@ private:
     bool bBeingDestroyed = false;
     int StoreIndex = -1;
     std::uint32_t ContactHearers = 0;
+    int ContactListenerCount = 0;
+    ContactListenerEntry ContactListeners[MaxContactListenerEntries];
 };
 
 template <class T>

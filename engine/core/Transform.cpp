@@ -122,8 +122,20 @@ void Transform::SetRotation(const glm::quat& rotation)
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
 {
-    SetPosition(position);
-    SetRotation(rotation);
+    // As SetPosition then SetRotation (the same arithmetic), with one change stamp: bodies
+    // write their placement back this way after every step.
+    const glm::quat r = glm::normalize(rotation);
+    if (Parent)
+    {
+        LocalPosition = Parent->ToLocalPoint(position);
+        LocalRotation = glm::normalize(glm::inverse(Parent->GetRotation()) * r);
+    }
+    else
+    {
+        LocalPosition = position;
+        LocalRotation = r;
+    }
+    Touch();
 }
 
 glm::vec3 Transform::GetLossyScale() const { return Parent ? Parent->GetLossyScale() * LocalScale : LocalScale; }

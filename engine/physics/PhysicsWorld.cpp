@@ -21,6 +21,12 @@ namespace
 PhysicsWorld* CurrentWorld = nullptr;
 
 constexpr int InitialPairCapacity = 256;
+// How many bodies ahead the loops over them fetch a body's parts.
+constexpr std::size_t PrefetchAhead = 4;
+constexpr std::size_t CacheLine = 64;
+
+// Smallest size of the key set (a power of two).
+constexpr std::size_t MinKeySlots = 64;
 
 // Contact points the solver has room for per body in Bullet (resting on the floor and
 // pressed against neighbours on every side, a cube has about a dozen).
@@ -222,6 +228,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 {
     assert(!body.World);
     body.World = this;
+    body.Placement = &body.GetTransform();
     Bodies.push_back(&body);
     body.ApplyGravity();
     body.PushPlacement(true);
@@ -376,11 +383,30 @@ void PhysicsWorld::StepPhysics(float seconds)
     ++Steps;
 }
 
+void PhysicsWorld::PrefetchBody(std::size_t index) const
+{
+    // Each body's parts lie apart in memory and are read once per step, after the simulation
+    // has pushed them out of the cache: the loops over the bodies ask for the parts of a
+    // body a few places ahead (its record first, then what it points to).
+    if (index + 2 * PrefetchAhead < Bodies.size())
+    {
+        __builtin_prefetch(Bodies[index + 2 * PrefetchAhead]);
+    }
+    if (index + PrefetchAhead < Bodies.size())
+    {
+        const Rigidbody& ahead = *Bodies[index + PrefetchAhead];
+        __builtin_prefetch(ahead.Placement);
+        __builtin_prefetch(ahead.ShapeCollider);
+    }
+}
+
 void PhysicsWorld::PushPlacements()
 {
-    for (Rigidbody* body : Bodies)
+    for (std::size_t i = 0; i < Bodies.size(); ++i)
     {
-        const Transform& transform = body->GetTransform();
+        PrefetchBody(i);
+        Rigidbody* body = Bodies[i];
+        const Transform& transform = *body->Placement;
         // Most objects were not touched by code since the last step: their world values are
         // still the ones placed, and reading them again is skipped.
         const std::uint64_t stamp = transform.GetPlacementStamp();
@@ -426,18 +452,20 @@ void PhysicsWorld::PushPlacements()
 
 void PhysicsWorld::PullPlacements()
 {
-    for (Rigidbody* body : Bodies)
+    for (std::size_t i = 0; i < Bodies.size(); ++i)
     {
+        PrefetchBody(i);
+        Rigidbody* body = Bodies[i];
         if (body->IsKinematic())
         {
             if (body->bHasMoveTarget)
             {
                 body->bHasMoveTarget = false;
-                Transform& transform = body->GetTransform();
+                Transform& transform = *body->Placement;
                 transform.SetPositionAndRotation(body->MoveTargetPosition, body->MoveTargetRotation);
                 body->PlacedPosition = transform.GetPosition();
                 body->PlacedRotation = transform.GetRotation();
-                body->PlacedStamp = transform.GetPlacementStamp();
+                body->PlacedStamp = transform.GetChangeStamp();
             }
         }
         else
@@ -487,22 +515,23 @@ void PhysicsWorld::CollectPairs()
         auto serialA = static_cast<std::uint32_t>(objectA->getUserIndex());
         auto serialB = static_cast<std::uint32_t>(objectB->getUserIndex());
         const btManifoldPoint& point = manifold.getContactPoint(0);
-        Pair pair;
-        pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        pair.NormalOnA = ToGlm(point.m_normalWorldOnB);
+        glm::vec3 normalOnA = ToGlm(point.m_normalWorldOnB);
         if (serialB < serialA)
         {
             std::swap(a, b);
             std::swap(serialA, serialB);
-            pair.NormalOnA = -pair.NormalOnA;
+            normalOnA = -normalOnA;
         }
+        // Filled in place: a record built aside and copied in stalls on its partial writes.
+        Pair& pair = CurrentPairs.emplace_back();
         pair.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
         pair.A = a->GetId();
         pair.B = b->GetId();
         pair.ColliderA = a;
         pair.ColliderB = b;
+        pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        pair.NormalOnA = normalOnA;
         pair.bTrigger = bTrigger;
-        CurrentPairs.push_back(pair);
     }
     OrderPairs();
 }
@@ -512,8 +541,9 @@ void PhysicsWorld::OrderPairs()
     // Pairs come in Bullet's order and go out by key. Most of them were there last step, in
     // key order already: they are taken in that order, and only the pairs that began are
     // sorted and merged in (sorting them all would spend most of its time on mispredicted
-    // branches).
-    std::size_t capacity = KeySlots.empty() ? InitialPairCapacity * 2 : KeySlots.size();
+    // branches). The key set is sized to this step's pairs, not to the most there ever were,
+    // so that clearing it stays cheap.
+    std::size_t capacity = MinKeySlots;
     while (capacity < CurrentPairs.size() * 2)
     {
         capacity *= 2;
@@ -523,16 +553,19 @@ void PhysicsWorld::OrderPairs()
     const auto slotOf = [mask](std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     };
-    NewPairs.clear();
     for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
     {
-        const std::uint64_t key = CurrentPairs[i].Key; // never 0: serials start at 1
+        Pair& pair = CurrentPairs[i];
+        const std::uint64_t key = pair.Key; // never 0: serials start at 1
         std::size_t slot = slotOf(key);
         while (KeySlots[slot].Key != 0 && KeySlots[slot].Key != key)
         {
             slot = (slot + 1) & mask;
         }
-        if (KeySlots[slot].Key == 0) // a second manifold of the same pair is dropped
+        // A second manifold of the same pair is dropped.
+        pair.bDuplicate = KeySlots[slot].Key != 0;
+        pair.bBegan = !pair.bDuplicate; // until found among last step's
+        if (!pair.bDuplicate)
         {
             KeySlots[slot] = {key, static_cast<std::uint32_t>(i)};
         }
@@ -549,15 +582,14 @@ void PhysicsWorld::OrderPairs()
         {
             CurrentPairs[KeySlots[slot].Index].bBegan = false;
             PairOrder.push_back({key, KeySlots[slot].Index});
-            KeySlots[slot].bTaken = true;
         }
     }
-    for (const KeySlot& slot : KeySlots)
+    NewPairs.clear();
+    for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
     {
-        if (slot.Key != 0 && !slot.bTaken)
+        if (CurrentPairs[i].bBegan)
         {
-            CurrentPairs[slot.Index].bBegan = true;
-            NewPairs.push_back({slot.Key, slot.Index});
+            NewPairs.push_back({CurrentPairs[i].Key, static_cast<std::uint32_t>(i)});
         }
     }
     if (NewPairs.empty())
@@ -572,12 +604,49 @@ void PhysicsWorld::OrderPairs()
     PairOrder.swap(MergedPairs);
 }
 
+void PhysicsWorld::PrefetchPair(std::size_t order) const
+{
+    // Every report reads both objects and calls their listeners, which lie all over memory
+    // and were pushed out of the cache by the simulation: the objects of a pair a few places
+    // ahead are fetched, and the listeners of a nearer one (whose objects came in by then).
+    // Only while the collected colliders are known to be live.
+    if (Owner.GetLiveVersion() != CollectedVersion || Owner.HasQueuedDestroys())
+    {
+        return;
+    }
+    if (order + PrefetchAhead < PairOrder.size())
+    {
+        const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead].Index];
+        for (const Collider* collider : {ahead.ColliderA, ahead.ColliderB})
+        {
+            const auto* object = reinterpret_cast<const char*>(&collider->GetSceneObject());
+            for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
+            {
+                __builtin_prefetch(object + offset);
+            }
+        }
+    }
+    if (order + PrefetchAhead / 2 < PairOrder.size())
+    {
+        const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead / 2].Index];
+        for (const Collider* collider : {ahead.ColliderA, ahead.ColliderB})
+        {
+            const SceneObject& object = collider->GetSceneObject();
+            for (int i = 0; i < object.GetContactListenerCount(); ++i)
+            {
+                __builtin_prefetch(object.GetContactListener(i).Listener);
+            }
+        }
+    }
+}
+
 void PhysicsWorld::DispatchPairs()
 {
     bDispatching = true;
-    for (const PairRef& ref : PairOrder)
+    for (std::size_t order = 0; order < PairOrder.size(); ++order)
     {
-        const Pair& pair = CurrentPairs[ref.Index];
+        PrefetchPair(order);
+        const Pair& pair = CurrentPairs[PairOrder[order].Index];
         if (pair.bTrigger && !pair.bBegan)
         {
             continue;
@@ -619,12 +688,42 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
         return;
     }
     SceneObject* receiver = &self->GetSceneObject();
-    const Handle<SceneObject> object(receiver);
-    bool bChecked = true; // both sides were just checked
     Contact contact;
     contact.Point = pair.Point;
     contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
-    for (int i = 0;; ++i)
+    contact.This = self;
+    contact.Other = other;
+    int first = 0;
+    bool bChecked = true; // both sides were just checked
+    const int listeners = receiver->GetContactListenerCount();
+    if (bUnchanged && listeners >= 0)
+    {
+        // Nothing changed since the pairs were collected: the object's list of its live
+        // listeners is exact, and is walked until a callback changes what is live.
+        for (int k = 0; k < listeners; ++k)
+        {
+            const SceneObject::ContactListenerEntry entry = receiver->GetContactListener(k);
+            if (!(entry.Callbacks & heard))
+            {
+                continue;
+            }
+            // Components' types name this interface as their ContactListenerTag.
+            Call(*static_cast<IContactListener*>(entry.Listener), pair, contact);
+            if (!unchanged())
+            {
+                // From here on as below, after the component that was called.
+                first = entry.Index + 1;
+                bChecked = false;
+                break;
+            }
+        }
+        if (bChecked)
+        {
+            return;
+        }
+    }
+    const Handle<SceneObject> object(receiver);
+    for (int i = first;; ++i)
     {
         if (!bChecked && !unchanged())
         {
@@ -660,21 +759,25 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
             }
         }
         bChecked = false;
-        if (pair.bTrigger)
-        {
-            listener->OnTriggerEnter(*other);
-            continue;
-        }
         contact.This = self;
         contact.Other = other;
-        if (pair.bBegan)
-        {
-            listener->OnContactBegin(contact);
-        }
-        else
-        {
-            listener->OnContactStay(contact);
-        }
+        Call(*listener, pair, contact);
+    }
+}
+
+void PhysicsWorld::Call(IContactListener& listener, const Pair& pair, const Contact& contact)
+{
+    if (pair.bTrigger)
+    {
+        listener.OnTriggerEnter(*contact.Other);
+    }
+    else if (pair.bBegan)
+    {
+        listener.OnContactBegin(contact);
+    }
+    else
+    {
+        listener.OnContactStay(contact);
     }
 }
 } // namespace tessel

@@ -30,7 +30,9 @@ class btDiscreteDynamicsWorld;
 namespace tessel
 {
 class Collider;
+class IContactListener;
 class Rigidbody;
+struct Contact;
 
 class PhysicsWorld final : public IPhysicsStepper
 {
@@ -73,6 +75,7 @@ private:
         glm::vec3 NormalOnA{0.0f}; // from B toward A
         bool bTrigger = false;
         bool bBegan = false;
+        bool bDuplicate = false; // another manifold of a pair already collected
     };
     // A pair's place in key order: pairs are collected in Bullet's order and dispatched in
     // the order of their keys (older entries first), which sorting these small records gives.
@@ -93,13 +96,16 @@ private:
     void Unpark(Rigidbody& body);
     void SetStatic(Collider& collider, bool bInWorld);
     void PlaceStatic(Collider& collider);
+    void PrefetchBody(std::size_t index) const;
     void PushPlacements();
     void PullPlacements();
     void CollectPairs();
     // Puts this step's pairs in key order (PairOrder) and marks those that began.
     void OrderPairs();
+    void PrefetchPair(std::size_t order) const;
     void DispatchPairs();
     void Deliver(const Pair& pair, bool bSideA);
+    static void Call(IContactListener& listener, const Pair& pair, const Contact& contact);
 
     Engine& Owner;
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
@@ -118,7 +124,6 @@ private:
     {
         std::uint64_t Key = 0;
         std::uint32_t Index = 0;
-        bool bTaken = false;
     };
     std::vector<KeySlot> KeySlots;
     std::vector<PairRef> NewPairs;

@@ -424,17 +424,18 @@ void Rigidbody::PushPlacement(bool bTeleport)
 
 void Rigidbody::PullPlacement()
 {
-    Transform& transform = GetTransform();
+    Transform& transform = *Placement; // only bodies in a world are written back
     const btTransform& placed = Body->getWorldTransform();
     const glm::quat rotation = ToGlm(placed.getRotation());
     const glm::vec3 center = ShapeCollider ? ShapeCollider->ShapeOffset(PlacedScale) : glm::vec3(0.0f);
     const glm::vec3 position = ToGlm(placed.getOrigin()) - rotation * center;
     transform.SetPositionAndRotation(position, rotation);
     // The values written, and the stamp they got: until code writes the transform again,
-    // the next step takes them as they are (see PushPlacements).
+    // the next step takes them as they are (see PushPlacements). Stamps only grow, so the
+    // one just given is the newest along the parent chain.
     PlacedPosition = position;
     PlacedRotation = rotation;
-    PlacedStamp = transform.GetPlacementStamp();
+    PlacedStamp = transform.GetChangeStamp();
 }
 
 void Rigidbody::ClearMotion()

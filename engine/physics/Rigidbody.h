@@ -116,6 +116,8 @@ private:
 
     std::unique_ptr<btRigidBody> Body;
     PhysicsWorld* World = nullptr;
+    // The object's transform, taken on entering the world (every step reads and writes it).
+    Transform* Placement = nullptr;
     PhysicsWorld* ParkedIn = nullptr; // out of the world but still in its Bullet world
     Collider* ShapeCollider = nullptr;
     float Mass = 1.0f;
