@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -34,10 +33,6 @@ const glm::vec4 Chip{0.05f, 0.07f, 0.14f, 0.55f};
 const glm::vec4 BombColor{1.0f, 0.42f, 0.36f, 1.0f};
 const glm::vec4 DoublerColor{1.0f, 0.80f, 0.26f, 1.0f};
 const glm::vec4 TrophyColor{1.0f, 0.80f, 0.26f, 1.0f};
-const glm::vec4 Dimmer{0.0f, 0.0f, 0.0f, 0.0f}; // the panel sets its alpha
-const glm::vec4 Card{0.09f, 0.11f, 0.20f, 0.96f};
-const glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
-const glm::vec4 PlayColor{0.30f, 0.74f, 0.42f, 1.0f};
 
 // The header strip, hung from the safe area's top edge; GameUI slides it in from Y 413,
 // which is above its own height, so it starts fully out of sight.
@@ -62,12 +57,9 @@ constexpr float PerkInset = 24.0f;
 constexpr glm::vec2 CounterSize{104.0f, 96.0f};
 constexpr float CounterFont = 64.0f;
 
-// The game-over panel. The dimmer reaches past the safe area on every side, so that a
-// notch or rounded corners outside it are darkened too.
-constexpr float DimmerOverscan = 400.0f;
+// The game-over panel.
 constexpr glm::vec2 CardSize{900.0f, 920.0f};
 constexpr float CardY = 40.0f;
-constexpr float CardRadius = 56.0f;
 constexpr float TitleY = -70.0f;
 constexpr float TitleHeight = 130.0f;
 constexpr float TitleFont = 104.0f;
@@ -152,34 +144,11 @@ void BuildHeader(Scene& scene, Transform& parent, GameUI& ui, GameUiParts& parts
 
 GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
 {
-    RectTransform& root = AddRect(scene, popups, "GameOverPanel");
-    root.FillParent();
-    root.GetSceneObject().SetActive(false);
-    GameOverPanel* panel = root.GetSceneObject().AddComponent<GameOverPanel>();
-    panel->DeleteOnClose = false; // reused at every game over
-
-    RectTransform& dimmer = AddRect(scene, root.GetTransform(), "Background");
-    dimmer.FillParent();
-    dimmer.SizeDelta = glm::vec2(2.0f * layout::DimmerOverscan);
-    Image* background = dimmer.GetSceneObject().AddComponent<Image>();
-    background->Color = layout::Dimmer;
-    panel->Background = background;
-
-    RectTransform& content =
-        AddAnchored(scene, root.GetTransform(), "Content", glm::vec2(0.5f), {0.0f, layout::CardY}, layout::CardSize);
-    panel->ScalableRect = &content;
-    panel->InnerCGroup = content.GetSceneObject().AddComponent<CanvasGroup>();
-    Image* card = content.GetSceneObject().AddComponent<Image>();
-    card->Color = layout::Card;
-    card->CornerRadius = layout::CardRadius;
-    Transform& inside = content.GetTransform();
-
-    RectTransform& title = AddRect(scene, inside, "Title");
-    title.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    title.Pivot = {0.5f, 1.0f};
-    title.AnchoredPosition = {0.0f, layout::TitleY};
-    title.SizeDelta = {0.0f, layout::TitleHeight};
-    AddLabel(title, "GAME OVER", layout::TitleFont, layout::TitleColor);
+    Transform* card = nullptr;
+    GameOverPanel& panel = BuildPopup<GameOverPanel>(scene, popups, "GameOverPanel", layout::CardSize,
+                                                     {0.0f, layout::CardY}, card); // reused at every game over
+    Transform& inside = *card;
+    AddPopupTitle(scene, inside, "GAME OVER", layout::TitleY, layout::TitleHeight, layout::TitleFont);
 
     RectTransform& caption =
         AddAnchored(scene, inside, "ScoreCaption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
@@ -188,11 +157,11 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
     RectTransform& finalScore =
         AddAnchored(scene, inside, "FinalScore", {0.5f, 1.0f}, {0.0f, layout::FinalScoreY}, layout::FinalScoreSize);
     finalScore.Pivot = glm::vec2(0.5f);
-    panel->ScoreText = &AddLabel(finalScore, "0", layout::FinalScoreFont, layout::White);
+    panel.ScoreText = &AddLabel(finalScore, "0", layout::FinalScoreFont, layout::White);
 
     RectTransform& play = AddAnchored(scene, inside, "PlayAgain", {0.5f, 0.0f}, {0.0f, layout::PlayY}, layout::PlaySize);
     Image* playBack = play.GetSceneObject().AddComponent<Image>();
-    playBack->Color = layout::PlayColor;
+    playBack->Color = popup::ActionColor;
     playBack->CornerRadius = layout::PlaySize.y * 0.5f;
     AddGlyph(scene, play.GetTransform(), "Icon", {0.0f, 0.5f}, {layout::PlayInset, 0.0f}, layout::PlayGlyph,
              layout::RedoGlyph, layout::White);
@@ -201,8 +170,8 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
     playText.AnchoredPosition = {layout::PlayLabelShift, 0.0f};
     AddLabel(playText, "PLAY AGAIN", layout::PlayFont, layout::White);
     Button& playButton = AddFeedbackButton(play.GetSceneObject(), WidePress);
-    playButton.Clicked.Subscribe(panel, &GameOverPanel::OnGameOverClick);
-    return *panel;
+    playButton.Clicked.Subscribe(&panel, &GameOverPanel::OnGameOverClick);
+    return panel;
 }
 } // namespace
 

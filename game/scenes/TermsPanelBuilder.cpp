@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -19,16 +18,10 @@ namespace layout
 {
 const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 Body{1.0f, 1.0f, 1.0f, 0.85f};
-const glm::vec4 Dimmer{0.0f, 0.0f, 0.0f, 0.0f}; // the panel sets its alpha
-const glm::vec4 Card{0.09f, 0.11f, 0.20f, 0.96f};
-const glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
 const glm::vec4 LinkColor{0.45f, 0.78f, 1.0f, 1.0f};
 const glm::vec4 LinkChip{1.0f, 1.0f, 1.0f, 0.08f};
-const glm::vec4 AcceptColor{0.30f, 0.74f, 0.42f, 1.0f};
 
-constexpr float DimmerOverscan = 400.0f;
 constexpr glm::vec2 CardSize{920.0f, 1180.0f};
-constexpr float CardRadius = 56.0f;
 constexpr float Inset = 70.0f;
 constexpr float TitleY = -80.0f;
 constexpr float TitleHeight = 120.0f;
@@ -64,34 +57,10 @@ Button& AddLink(Scene& scene, Transform& card, const char* name, float y, const 
 
 PopupPanel& BuildTermsPanel(Scene& scene, Transform& safeArea, GameInst& session)
 {
-    RectTransform& root = AddRect(scene, safeArea, "TermsPanel");
-    root.FillParent();
-    root.GetSceneObject().SetActive(false);
-    PopupPanel* panel = root.GetSceneObject().AddComponent<PopupPanel>();
-    panel->DeleteOnClose = false;
-
-    RectTransform& dimmer = AddRect(scene, root.GetTransform(), "Background");
-    dimmer.FillParent();
-    dimmer.SizeDelta = glm::vec2(2.0f * layout::DimmerOverscan);
-    Image* background = dimmer.GetSceneObject().AddComponent<Image>();
-    background->Color = layout::Dimmer;
-    panel->Background = background;
-
-    RectTransform& content = AddAnchored(scene, root.GetTransform(), "Content", glm::vec2(0.5f), glm::vec2(0.0f),
-                                         layout::CardSize);
-    panel->ScalableRect = &content;
-    panel->InnerCGroup = content.GetSceneObject().AddComponent<CanvasGroup>();
-    Image* card = content.GetSceneObject().AddComponent<Image>();
-    card->Color = layout::Card;
-    card->CornerRadius = layout::CardRadius;
-    Transform& inside = content.GetTransform();
-
-    RectTransform& title = AddRect(scene, inside, "Title");
-    title.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    title.Pivot = {0.5f, 1.0f};
-    title.AnchoredPosition = {0.0f, layout::TitleY};
-    title.SizeDelta = {0.0f, layout::TitleHeight};
-    AddLabel(title, Greeting, layout::TitleFont, layout::TitleColor);
+    Transform* card = nullptr;
+    PopupPanel& panel = BuildPopup<PopupPanel>(scene, safeArea, "TermsPanel", layout::CardSize, glm::vec2(0.0f), card);
+    Transform& inside = *card;
+    AddPopupTitle(scene, inside, Greeting, layout::TitleY, layout::TitleHeight, layout::TitleFont);
 
     RectTransform& text = AddRect(scene, inside, "Text");
     text.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -109,12 +78,12 @@ PopupPanel& BuildTermsPanel(Scene& scene, Transform& safeArea, GameInst& session
     RectTransform& accept =
         AddAnchored(scene, inside, "AcceptTerms", {0.5f, 0.0f}, {0.0f, layout::AcceptY}, layout::AcceptSize);
     Image* acceptBack = accept.GetSceneObject().AddComponent<Image>();
-    acceptBack->Color = layout::AcceptColor;
+    acceptBack->Color = popup::ActionColor;
     acceptBack->CornerRadius = layout::AcceptSize.y * 0.5f;
     RectTransform& acceptText = AddRect(scene, accept.GetTransform(), "Label");
     acceptText.FillParent();
     AddLabel(acceptText, "ACCEPT", layout::AcceptFont, layout::White);
     AddFeedbackButton(accept.GetSceneObject(), WidePress).Clicked.Subscribe(&session, &GameInst::OnTermsClick);
-    return *panel;
+    return panel;
 }
 } // namespace tessel::game

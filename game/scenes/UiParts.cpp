@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -61,6 +62,34 @@ Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anc
     image->IconGlyph = glyph;
     image->Color = color;
     return *image;
+}
+
+Transform& BuildPopupFrame(Scene& scene, RectTransform& root, PopupPanel& panel, glm::vec2 size, glm::vec2 offset)
+{
+    RectTransform& dimmer = AddRect(scene, root.GetTransform(), "Background");
+    dimmer.FillParent();
+    dimmer.SizeDelta = glm::vec2(2.0f * popup::DimmerOverscan);
+    Image* background = dimmer.GetSceneObject().AddComponent<Image>();
+    background->Color = glm::vec4(0.0f); // the panel fades its alpha in
+    panel.Background = background;
+
+    RectTransform& content = AddAnchored(scene, root.GetTransform(), "Content", glm::vec2(0.5f), offset, size);
+    panel.ScalableRect = &content;
+    panel.InnerCGroup = content.GetSceneObject().AddComponent<CanvasGroup>();
+    Image* card = content.GetSceneObject().AddComponent<Image>();
+    card->Color = popup::Card;
+    card->CornerRadius = popup::CardRadius;
+    return content.GetTransform();
+}
+
+TextLabel& AddPopupTitle(Scene& scene, Transform& card, std::string text, float y, float height, float fontSize)
+{
+    RectTransform& title = AddRect(scene, card, "Title");
+    title.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    title.Pivot = {0.5f, 1.0f};
+    title.AnchoredPosition = {0.0f, y};
+    title.SizeDelta = {0.0f, height};
+    return AddLabel(title, std::move(text), fontSize, popup::TitleColor);
 }
 
 Button& AddFeedbackButton(SceneObject& object, const PressFeel& feel)
