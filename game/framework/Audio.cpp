@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/routine/Routine.h"
 #include "game/framework/SceneAudio.h"
+#include "game/framework/SoundGap.h"
 #include "game/session/Constants.h"
 
 namespace tessel::game
@@ -152,22 +153,7 @@ bool Audio::PlaySound(std::string_view name, int index)
     }
     // Real time, so that gaps run on behind a frozen game (see SoundManager::PlaySound).
     const float now = SecondsSinceSceneLoad();
-    const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
-    if (SoundDelayTable)
-    {
-        const auto last = SoundDelayTable->find(name);
-        if (last != SoundDelayTable->end() && !(last->second + gap < now))
-        {
-            return false;
-        }
-        (*SoundDelayTable)[std::string(name)] = now;
-    }
-    else
-    {
-        Log::Error("[ERROR] SoundManager Error! SoundDelayTable is nt initilized!", &GetSceneObject());
-    }
-    sfx->PlayOneShot(clip);
-    return true;
+    return PlayAfterGap(*sfx, clip, SoundDelayTable, name, GlobalSoundDelayValue, now, GetSceneObject());
 }
 
 void Audio::PlaySound(const AudioClipPtr& clip)

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/routine/Routine.h"
+#include "game/framework/SoundGap.h"
 #include "game/session/Constants.h"
 
 namespace tessel::game
@@ -90,22 +91,7 @@ bool SoundManager::PlaySound(std::int32_t type, std::int32_t index)
     // Real time, not game time: behind a frozen game (time scale 0) game time stands
     // still, and every button of a panel would click once and then never again.
     const float now = SecondsSinceSceneLoad();
-    const float gap = GlobalSoundDelayValue > 0.0f ? GlobalSoundDelayValue : clip->GetLength();
-    if (SoundDelayTable)
-    {
-        const auto last = SoundDelayTable->find(type);
-        if (last != SoundDelayTable->end() && !(last->second + gap < now))
-        {
-            return false;
-        }
-        (*SoundDelayTable)[type] = now;
-    }
-    else
-    {
-        Log::Error("[ERROR] SoundManager Error! SoundDelayTable is nt initilized!", &GetSceneObject());
-    }
-    sfx->PlayOneShot(clip);
-    return true;
+    return PlayAfterGap(*sfx, clip, SoundDelayTable, type, GlobalSoundDelayValue, now, GetSceneObject());
 }
 
 void SoundManager::PlaySound(const AudioClipPtr& clip)
