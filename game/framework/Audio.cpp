@@ -141,19 +141,10 @@ bool Audio::PlaySound(std::string_view name, int index)
     {
         return false;
     }
-    const auto entry = TypeClipTable->find(name);
-    if (entry == TypeClipTable->end())
-    {
-        return false;
-    }
-    const AudioClipPtr clip = PickClip(entry->second, index);
-    if (!clip)
-    {
-        return false;
-    }
     // Real time, so that gaps run on behind a frozen game (see SoundManager::PlaySound).
     const float now = SecondsSinceSceneLoad();
-    return PlayAfterGap(*sfx, clip, SoundDelayTable, name, GlobalSoundDelayValue, now, GetSceneObject());
+    return PlayFromTableAfterGap(*sfx, *TypeClipTable, name, index, SoundDelayTable, GlobalSoundDelayValue, now,
+                                 GetSceneObject());
 }
 
 void Audio::PlaySound(const AudioClipPtr& clip)

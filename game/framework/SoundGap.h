@@ -34,4 +34,19 @@ bool PlayAfterGap(AudioSource& sfx, const AudioClipPtr& clip, std::optional<Dela
     sfx.PlayOneShot(clip);
     return true;
 }
+
+// Picks the clip of `key` from `clips` (the one at `index`, or a random one for a negative
+// index) and plays it after its gap; false when there is no clip or the gap has not passed.
+template <class ClipTable, class DelayTable, class Key>
+bool PlayFromTableAfterGap(AudioSource& sfx, const ClipTable& clips, const Key& key, int index,
+                           std::optional<DelayTable>& delays, float globalDelay, float now, const SceneObject& owner)
+{
+    const auto entry = clips.find(key);
+    if (entry == clips.end())
+    {
+        return false;
+    }
+    const AudioClipPtr clip = PickClip(entry->second, index);
+    return clip && PlayAfterGap(sfx, clip, delays, key, globalDelay, now, owner);
+}
 } // namespace tessel::game

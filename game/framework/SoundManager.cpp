@@ -78,20 +78,11 @@ bool SoundManager::PlaySound(std::int32_t type, std::int32_t index)
     {
         return false;
     }
-    const auto entry = TypeClipTable->find(type);
-    if (entry == TypeClipTable->end())
-    {
-        return false;
-    }
-    const AudioClipPtr clip = PickClip(entry->second, index);
-    if (!clip)
-    {
-        return false;
-    }
     // Real time, not game time: behind a frozen game (time scale 0) game time stands
     // still, and every button of a panel would click once and then never again.
     const float now = SecondsSinceSceneLoad();
-    return PlayAfterGap(*sfx, clip, SoundDelayTable, type, GlobalSoundDelayValue, now, GetSceneObject());
+    return PlayFromTableAfterGap(*sfx, *TypeClipTable, type, index, SoundDelayTable, GlobalSoundDelayValue, now,
+                                 GetSceneObject());
 }
 
 void SoundManager::PlaySound(const AudioClipPtr& clip)

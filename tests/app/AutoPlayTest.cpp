@@ -22,15 +22,7 @@
 using namespace tessel;
 using tessel::test::RunResult;
 using tessel::test::RunTessel;
-
-namespace
-{
-std::string SummaryLine(const std::string& output)
-{
-    const std::size_t start = output.rfind("{\"launches\":");
-    return start == std::string::npos ? std::string() : output.substr(start, output.find('\n', start) - start);
-}
-} // namespace
+using tessel::test::SummaryLine;
 
 TEST(AutoPlay, SameSeedSameSummary)
 {

@@ -6,16 +6,15 @@
 #include "game/session/GameInst.h"
 
 #include "ReturningPlayer.h"
+#include "tests/app/RunTessel.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace
@@ -32,18 +31,9 @@ bool RunUnderXvfb(const char* script, const std::string& dataDir, std::string& o
     const std::string command = "env -u LD_PRELOAD TESSEL_PRELOAD='" + std::string(preload ? preload : "") +
                                 "' xvfb-run -a -s '-screen 0 1080x1920x24' " + std::string(script) + " " +
                                 TESSEL_EXECUTABLE + " " + dataDir + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-    {
-        return false;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-    {
-        output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const tessel::test::RunResult run = tessel::test::RunCommand(command);
+    output = run.Output;
+    return run.ExitCode == 0;
 }
 } // namespace
 
@@ -56,9 +46,9 @@ TEST(RealInput, DragAndReleaseInTheWindowLaunchesTheCube)
     const std::string dataDir = ::testing::TempDir() + "tessel-real-input-" + std::to_string(getpid());
     std::string output;
     ASSERT_TRUE(RunUnderXvfb(TESSEL_REAL_INPUT_SCRIPT, dataDir, output)) << output;
-    const std::size_t summary = output.rfind("{\"launches\":");
-    ASSERT_NE(summary, std::string::npos) << output;
-    EXPECT_NE(output.compare(summary, 14, "{\"launches\":0,"), 0) << output.substr(summary);
+    const std::optional<long long> launches = tessel::test::SummaryValue(output, "launches");
+    ASSERT_TRUE(launches) << output;
+    EXPECT_NE(*launches, 0) << tessel::test::SummaryLine(output);
 }
 
 TEST(RealInput, HidingTheWindowSavesTheFieldBeforeTheProgramIsKilled)

@@ -2,6 +2,7 @@
 // Runs the tessel executable in a shell and collects its exit code and output.
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,16 +17,10 @@ struct RunResult
     std::string Output; // stdout and stderr together
 };
 
-// `environment` is put before the command, e.g. "env -u DISPLAY SDL_VIDEODRIVER=x11".
-inline RunResult RunTessel(const std::string& arguments, const std::string& environment = "")
+// Runs a shell command; its exit code (-1 when it did not exit normally) and its output.
+inline RunResult RunCommand(const std::string& command)
 {
     RunResult result;
-    // Runs never touch the user's own data folder: without --data-dir they get one of
-    // this test process.
-    const std::string dataHome =
-        "XDG_DATA_HOME=" + ::testing::TempDir() + "tessel-app-test-" + std::to_string(getpid());
-    const std::string command = "env " + dataHome + " " + environment + " " + std::string(TESSEL_EXECUTABLE) + " " +
-                                arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
     {
@@ -39,6 +34,37 @@ inline RunResult RunTessel(const std::string& arguments, const std::string& envi
     const int status = pclose(pipe);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// `environment` is put before the command, e.g. "env -u DISPLAY SDL_VIDEODRIVER=x11".
+inline RunResult RunTessel(const std::string& arguments, const std::string& environment = "")
+{
+    // Runs never touch the user's own data folder: without --data-dir they get one of
+    // this test process.
+    const std::string dataHome =
+        "XDG_DATA_HOME=" + ::testing::TempDir() + "tessel-app-test-" + std::to_string(getpid());
+    return RunCommand("env " + dataHome + " " + environment + " " + std::string(TESSEL_EXECUTABLE) + " " + arguments +
+                      " 2>&1");
+}
+
+// The run's JSON summary line (the last one of `output`), or "" when there is none.
+inline std::string SummaryLine(const std::string& output)
+{
+    const std::size_t start = output.rfind("{\"launches\":");
+    return start == std::string::npos ? std::string() : output.substr(start, output.find('\n', start) - start);
+}
+
+// A number of the summary line, e.g. SummaryValue(output, "score"); nullopt without one.
+inline std::optional<long long> SummaryValue(const std::string& output, const std::string& name)
+{
+    const std::string line = SummaryLine(output);
+    const std::string member = "\"" + name + "\":";
+    const std::size_t at = line.find(member);
+    if (at == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    return std::stoll(line.substr(at + member.size()));
 }
 
 // Gets a fresh data folder past the first-run terms panel the way a player does: a short

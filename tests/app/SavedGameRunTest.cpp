@@ -33,6 +33,7 @@ using game::GameInst;
 using game::SaveInfoReadStatus;
 using tessel::test::RunResult;
 using tessel::test::RunTessel;
+using tessel::test::SummaryValue;
 
 namespace
 {
@@ -48,23 +49,6 @@ std::filesystem::path FreshFolder(const std::string& name)
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
     return folder;
-}
-
-// A number of the summary line, e.g. SummaryValue(output, "score"); nullopt without a summary.
-std::optional<long long> SummaryValue(const std::string& output, const std::string& name)
-{
-    const std::size_t line = output.rfind("{\"launches\":");
-    if (line == std::string::npos)
-    {
-        return std::nullopt;
-    }
-    const std::string member = "\"" + name + "\":";
-    const std::size_t at = output.find(member, line);
-    if (at == std::string::npos)
-    {
-        return std::nullopt;
-    }
-    return std::stoll(output.substr(at + member.size()));
 }
 
 // Every file of the folder whose name starts with `prefix`.
