@@ -11,7 +11,9 @@ class Component;
 class UpdateList
 {
 public:
-    explicit UpdateList(int slot) : Slot(slot) {}
+    // Starts with room for a scene's worth of entries, so that the first use of a rarely
+    // seen component during play does not grow the list.
+    explicit UpdateList(int slot) : Slot(slot) { Items.reserve(InitialCapacity); }
 
     void Add(Component& component);
     void Remove(Component& component);
@@ -24,6 +26,7 @@ public:
     void SetWalking(bool bIsWalking) { bWalking = bIsWalking; }
 
 private:
+    static constexpr std::size_t InitialCapacity = 256;
     std::vector<Component*> Items;
     int Slot;
     int Holes = 0;

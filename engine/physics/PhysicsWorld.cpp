@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 namespace tessel
@@ -50,16 +51,89 @@ public:
     }
 };
 
-// Parked bodies stay in the collision world but leave the list of moving bodies that every
-// step walks (damping, predicted motion, integration, sleep), so that they cost next to
-// nothing there; they go back on it when they come back. Bullet's own removal of a body
-// tolerates its absence from that list.
+// Parked bodies keep their broadphase entry (making and dropping one allocates) but leave
+// both lists that every step walks: the moving bodies (damping, predicted motion,
+// integration, sleep) and the collision objects (bounds, islands, kinematic state), so
+// that they cost nothing there; they go back on both when they come back. Bullet's own
+// removal of a body tolerates its absence from either list (an object off the list has
+// the array index -1, and is then looked for and not found).
 class ParkingWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void Park(btRigidBody& body) { m_nonStaticRigidBodies.remove(&body); }
-    void Unpark(btRigidBody& body) { m_nonStaticRigidBodies.push_back(&body); }
+    void Park(btRigidBody& body)
+    {
+        m_nonStaticRigidBodies.remove(&body);
+        const int index = body.getWorldArrayIndex();
+        const int last = m_collisionObjects.size() - 1;
+        assert(index >= 0 && index <= last && m_collisionObjects[index] == &body);
+        m_collisionObjects.swap(index, last);
+        m_collisionObjects.pop_back();
+        if (index < last)
+        {
+            m_collisionObjects[index]->setWorldArrayIndex(index);
+        }
+        body.setWorldArrayIndex(-1);
+    }
+    void Unpark(btRigidBody& body)
+    {
+        m_nonStaticRigidBodies.push_back(&body);
+        body.setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(&body);
+    }
+};
+
+// A parked body's broadphase entry is off the step's bounds update, so Bullet would move it
+// to its tree of resting entries after a few steps and back when the body returns, which
+// allocates tree nodes both times. While parked it therefore leaves the broadphase's lists
+// of entries by the step they last moved in (its tree leaf stays), and comes back on the
+// current step's list; an entry must be on a list when Bullet moves or destroys it.
+class ParkingBroadphase final : public btDbvtBroadphase
+{
+public:
+    void Park(btBroadphaseProxy& entry)
+    {
+        auto& proxy = static_cast<btDbvtProxy&>(entry);
+        btDbvtProxy*& list = m_stageRoots[proxy.stage];
+        if (proxy.links[0])
+        {
+            proxy.links[0]->links[1] = proxy.links[1];
+        }
+        else
+        {
+            assert(list == &proxy);
+            list = proxy.links[1];
+        }
+        if (proxy.links[1])
+        {
+            proxy.links[1]->links[0] = proxy.links[0];
+        }
+        proxy.links[0] = proxy.links[1] = nullptr;
+    }
+    void Unpark(btBroadphaseProxy& entry)
+    {
+        auto& proxy = static_cast<btDbvtProxy&>(entry);
+        if (proxy.stage == STAGECOUNT)
+        {
+            // In the resting tree since before it was parked: it stays there and on that list.
+            Relink(proxy, m_stageRoots[STAGECOUNT]);
+            return;
+        }
+        proxy.stage = m_stageCurrent;
+        Relink(proxy, m_stageRoots[m_stageCurrent]);
+    }
+
+private:
+    static void Relink(btDbvtProxy& proxy, btDbvtProxy*& list)
+    {
+        proxy.links[0] = nullptr;
+        proxy.links[1] = list;
+        if (list)
+        {
+            list->links[0] = &proxy;
+        }
+        list = &proxy;
+    }
 };
 
 // Whether the collider, or its object or an ancestor, waits for a deferred destroy.
@@ -93,7 +167,7 @@ struct PhysicsWorld::BulletParts
 {
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
-    btDbvtBroadphase Broadphase;
+    ParkingBroadphase Broadphase;
     PresizedSolver Solver;
     int SolverReservedBodies = 0;
     ParkingWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
@@ -257,6 +331,7 @@ void PhysicsWorld::Park(Rigidbody& body)
         proxy, DynamicsWorld->getDispatcher());
     bt.forceActivationState(DISABLE_SIMULATION);
     Parts->World.Park(bt);
+    Parts->Broadphase.Park(*proxy);
     body.ParkedIn = this;
     ParkedBodies.push_back(&body);
 }
@@ -267,6 +342,7 @@ void PhysicsWorld::Unpark(Rigidbody& body)
     std::erase(ParkedBodies, &body);
     body.ParkedIn = nullptr;
     btRigidBody& bt = body.GetBulletBody();
+    Parts->Broadphase.Unpark(*bt.getBroadphaseHandle());
     DynamicsWorld->removeRigidBody(&bt);
     // A plain body again: free to be simulated when it next enters a world.
     bt.forceActivationState(ACTIVE_TAG);
@@ -286,6 +362,7 @@ void PhysicsWorld::BulletAdd(Rigidbody& body)
         proxy->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
         proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
         Parts->World.Unpark(bt);
+        Parts->Broadphase.Unpark(*proxy);
         bt.forceActivationState(ACTIVE_TAG);
         bt.setDeactivationTime(0.0f);
         DynamicsWorld->updateSingleAabb(&bt);

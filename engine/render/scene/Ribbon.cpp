@@ -7,6 +7,8 @@ namespace tessel
 namespace
 {
 constexpr float MinSpacing = 1e-5f;
+constexpr std::size_t FloatsPerVertex = 7; // position and colour
+constexpr std::size_t IndicesPerJoint = 6; // two triangles between neighbouring points
 
 glm::vec3 SideOf(const glm::vec3& tangent, const glm::vec3& facing)
 {
@@ -72,5 +74,11 @@ void Ribbon::Build(MeshData& out, std::span<const RibbonPoint> points, const glm
         out.Vertices.clear();
         out.Indices.clear();
     }
+}
+
+void Ribbon::Reserve(MeshData& out, std::size_t points)
+{
+    out.Vertices.reserve(points * 2 * FloatsPerVertex);
+    out.Indices.reserve(points > 0 ? (points - 1) * IndicesPerJoint : 0);
 }
 } // namespace tessel

@@ -25,5 +25,7 @@ namespace Ribbon
 // closer than a tiny distance to the previous one are skipped; fewer than two points
 // give an empty mesh.
 void Build(MeshData& out, std::span<const RibbonPoint> points, const glm::vec3& facing, bool bFaceViewer);
+// Gives `out` room for a strip of `points` points, so that building one allocates nothing.
+void Reserve(MeshData& out, std::size_t points);
 } // namespace Ribbon
 } // namespace tessel

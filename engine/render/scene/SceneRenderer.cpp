@@ -366,6 +366,7 @@ void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProj
             if (slot == TrailSlots.size())
             {
                 TrailSlots.push_back(std::make_shared<Mesh>(MeshData{}, true));
+                Ribbon::Reserve(TrailSlots.back()->EditData(), TrailRenderer::ReservedPoints);
             }
             Mesh& strip = *TrailSlots[slot];
             trail->BuildInto(strip.EditData(), cameraPosition);

@@ -7,15 +7,11 @@
 
 namespace tessel
 {
-namespace
-{
-constexpr std::size_t InitialCapacity = 32;
-}
-
 TrailRenderer::TrailRenderer() : StripMesh(std::make_shared<Mesh>(MeshData{}, true))
 {
-    Trail.reserve(InitialCapacity);
-    Scratch.reserve(InitialCapacity + 1);
+    Trail.reserve(ReservedPoints - 1);
+    Scratch.reserve(ReservedPoints);
+    Ribbon::Reserve(StripMesh->EditData(), ReservedPoints);
 }
 
 TrailRenderer::TrailRenderer(const TrailRenderer& other)
@@ -23,8 +19,9 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
       EndWidth(other.EndWidth), StartColor(other.StartColor), EndColor(other.EndColor), bEmitting(other.bEmitting),
       StripMesh(std::make_shared<Mesh>(MeshData{}, true))
 {
-    Trail.reserve(InitialCapacity);
-    Scratch.reserve(InitialCapacity + 1);
+    Trail.reserve(ReservedPoints - 1);
+    Scratch.reserve(ReservedPoints);
+    Ribbon::Reserve(StripMesh->EditData(), ReservedPoints);
 }
 
 void TrailRenderer::Clear() { Trail.clear(); }

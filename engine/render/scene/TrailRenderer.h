@@ -23,6 +23,10 @@ public:
     TrailRenderer(const TrailRenderer& other);
     TrailRenderer& operator=(const TrailRenderer&) = delete;
 
+    // Points a trail has room for before it allocates, the head at the object included;
+    // meshes built from trails reserve as much.
+    static constexpr std::size_t ReservedPoints = 33;
+
     // Seconds of game time each point lives.
     float Time = 0.4f;
     float MinVertexDistance = 0.1f;

@@ -1,5 +1,6 @@
-// A body whose object goes inactive stays in Bullet, parked: it touches nothing and is not
-// simulated; coming back it finds what now lies against it, even on the very spot it left.
+// A body whose object goes inactive keeps its broadphase entry in Bullet, parked: it is off
+// the lists a step walks, touches nothing and is not simulated; coming back it finds what
+// now lies against it, even on the very spot it left.
 #include "PhysicsFixture.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -14,6 +15,11 @@ class ParkedBody : public PhysicsFixture
 {
 protected:
     int BulletObjects() { return World.GetBulletWorld().getNumCollisionObjects(); }
+    int BroadphaseEntries()
+    {
+        const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(World.GetBulletWorld().getBroadphase());
+        return broadphase ? broadphase->m_sets[0].m_leaves + broadphase->m_sets[1].m_leaves : -1;
+    }
 };
 
 TEST_F(ParkedBody, TouchesNothingWhileAwayAndFindsItsNeighboursOnReturn)
@@ -23,10 +29,12 @@ TEST_F(ParkedBody, TouchesNothingWhileAwayAndFindsItsNeighboursOnReturn)
     Record(parked.GetSceneObject());
     Steps(20);
     const int objects = BulletObjects();
+    const int entries = BroadphaseEntries();
     const glm::vec3 spot = parked.GetTransform().GetPosition();
     parked.GetSceneObject().SetActive(false);
     EXPECT_EQ(World.BodyCount(), 0);
-    EXPECT_EQ(BulletObjects(), objects) << "kept in Bullet";
+    EXPECT_EQ(BulletObjects(), objects - 1) << "off the list a step walks";
+    EXPECT_EQ(BroadphaseEntries(), entries) << "its broadphase entry kept";
 
     // A box dropped through the parked one's place lands on the floor.
     Rigidbody& dropped = MakeBox("Dropped", glm::vec3(0.0f, 3.0f, 0.0f));
@@ -48,18 +56,31 @@ TEST_F(ParkedBody, TouchesNothingWhileAwayAndFindsItsNeighboursOnReturn)
 
 TEST_F(ParkedBody, LeavesBulletWhenDestroyedOrReshaped)
 {
+    MakeFloor();
     Rigidbody& body = MakeBox("Box", glm::vec3(0.0f, 2.0f, 0.0f));
+    Rigidbody& other = MakeBox("Other", glm::vec3(3.0f, 2.0f, 0.0f)); // after it in Bullet's list
     const int objects = BulletObjects();
+    const int entries = BroadphaseEntries();
     body.GetSceneObject().SetActive(false);
-    ASSERT_EQ(BulletObjects(), objects);
+    ASSERT_EQ(BroadphaseEntries(), entries);
     // A new shape needs a new broadphase entry: the parked one is given up.
     body.GetSceneObject().GetComponent<BoxCollider>()->SetEnabled(false);
     body.GetSceneObject().SetActive(true);
-    EXPECT_EQ(World.BodyCount(), 1);
+    EXPECT_EQ(World.BodyCount(), 2);
     EXPECT_EQ(BulletObjects(), objects);
+    EXPECT_EQ(BroadphaseEntries(), entries);
     body.GetSceneObject().SetActive(false);
     Game.DestroyImmediate(body.GetSceneObject());
     EXPECT_EQ(BulletObjects(), objects - 1);
+    EXPECT_EQ(BroadphaseEntries(), entries - 1);
+    // The objects that stayed keep their places in Bullet's list: the other box still falls.
+    Steps(150);
+    EXPECT_NEAR(other.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    const btCollisionObjectArray& list = World.GetBulletWorld().getCollisionObjectArray();
+    for (int i = 0; i < list.size(); ++i)
+    {
+        EXPECT_EQ(list[i]->getWorldArrayIndex(), i);
+    }
 }
 
 TEST_F(ParkedBody, KeepsItsSettingsAndStartsStillFromItsTransform)
