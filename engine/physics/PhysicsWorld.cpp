@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <utility>
 
 namespace tessel
 {
@@ -606,6 +607,12 @@ void PhysicsWorld::CollectPairs()
         pair.B = b->GetId();
         pair.ColliderA = a;
         pair.ColliderB = b;
+        // Read here, where the loads of successive pairs overlap, rather than in the
+        // dispatch, where each waits behind the callbacks before it.
+        pair.ObjectA = &a->GetSceneObject();
+        pair.ObjectB = &b->GetSceneObject();
+        pair.HearersA = pair.ObjectA->GetContactHearers();
+        pair.HearersB = pair.ObjectB->GetContactHearers();
         pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
         pair.NormalOnA = normalOnA;
         pair.bTrigger = bTrigger;
@@ -691,27 +698,35 @@ void PhysicsWorld::PrefetchPair(std::size_t order) const
     {
         return;
     }
+    // Objects that hear nothing are not looked at, and so not fetched.
     if (order + PrefetchAhead < PairOrder.size())
     {
         const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead].Index];
-        for (const Collider* collider : {ahead.ColliderA, ahead.ColliderB})
+        for (const auto& [object, hearers] : {std::pair(ahead.ObjectA, ahead.HearersA),
+                                              std::pair(ahead.ObjectB, ahead.HearersB)})
         {
-            const auto* object = reinterpret_cast<const char*>(&collider->GetSceneObject());
-            for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
+            if (hearers != 0)
             {
-                __builtin_prefetch(object + offset);
+                const auto* bytes = reinterpret_cast<const char*>(object);
+                for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
+                {
+                    __builtin_prefetch(bytes + offset);
+                }
             }
         }
     }
     if (order + PrefetchAhead / 2 < PairOrder.size())
     {
         const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead / 2].Index];
-        for (const Collider* collider : {ahead.ColliderA, ahead.ColliderB})
+        for (const auto& [object, hearers] : {std::pair(ahead.ObjectA, ahead.HearersA),
+                                              std::pair(ahead.ObjectB, ahead.HearersB)})
         {
-            const SceneObject& object = collider->GetSceneObject();
-            for (int i = 0; i < object.GetContactListenerCount(); ++i)
+            if (hearers != 0)
             {
-                __builtin_prefetch(object.GetContactListener(i).Listener);
+                for (int i = 0; i < object->GetContactListenerCount(); ++i)
+                {
+                    __builtin_prefetch(object->GetContactListener(i).Listener);
+                }
             }
         }
     }
@@ -752,19 +767,32 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
         return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
     };
     const bool bUnchanged = unchanged();
-    Collider* self = bUnchanged ? (bSideA ? pair.ColliderA : pair.ColliderB) : Resolve(selfId);
     // Most reports reach a side that has no component for them (the floor, the walls, a
     // cube whose components only hear the beginning): that side costs no further checks.
-    if (!self || !(self->GetSceneObject().GetContactHearers() & heard))
+    // Until something changes, the hearers collected with the pair are the object's.
+    Collider* self = nullptr;
+    if (bUnchanged)
     {
-        return;
+        if (!((bSideA ? pair.HearersA : pair.HearersB) & heard))
+        {
+            return;
+        }
+        self = bSideA ? pair.ColliderA : pair.ColliderB;
+    }
+    else
+    {
+        self = Resolve(selfId);
+        if (!self || !(self->GetSceneObject().GetContactHearers() & heard))
+        {
+            return;
+        }
     }
     Collider* other = bUnchanged ? (bSideA ? pair.ColliderB : pair.ColliderA) : Resolve(otherId);
     if (!bUnchanged && (!CanReceive(Owner, self) || !CanReceive(Owner, other)))
     {
         return;
     }
-    SceneObject* receiver = &self->GetSceneObject();
+    SceneObject* receiver = bUnchanged ? (bSideA ? pair.ObjectA : pair.ObjectB) : &self->GetSceneObject();
     Contact contact;
     contact.Point = pair.Point;
     contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;

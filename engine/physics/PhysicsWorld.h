@@ -71,6 +71,10 @@ private:
         ObjectId B;
         Collider* ColliderA = nullptr; // valid while the engine's live version is CollectedVersion
         Collider* ColliderB = nullptr;
+        SceneObject* ObjectA = nullptr; // the colliders' objects, valid as the colliders are
+        SceneObject* ObjectB = nullptr;
+        std::uint32_t HearersA = 0; // the objects' contact hearers when collected
+        std::uint32_t HearersB = 0;
         glm::vec3 Point{0.0f};
         glm::vec3 NormalOnA{0.0f}; // from B toward A
         bool bTrigger = false;

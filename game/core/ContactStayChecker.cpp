@@ -1,6 +1,7 @@
 #include "game/core/ContactStayChecker.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 
 namespace tessel::game
@@ -11,7 +12,9 @@ void ContactStayChecker::OnContactStay(const Contact& contact)
     {
         if (game::CubeCollider* cube = CubeCollider.Get())
         {
-            cube->HandleCollisionWithCube(contact.GetOther());
+            // The body that carries this collider is the cube's own (a look-up saved on
+            // every persisting contact).
+            cube->HandleCollisionWithCube(contact.GetOther(), contact.This->GetAttachedRigidbody());
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "game/core/Vibro.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 namespace tessel::game
@@ -195,10 +196,12 @@ void CubeCollider::OnContactBegin(const Contact& contact)
     }
 }
 
-void CubeCollider::OnSomeCollision()
+void CubeCollider::OnSomeCollision() { OnSomeCollision(*RB); }
+
+void CubeCollider::OnSomeCollision(Rigidbody& body)
 {
     SetTrailShown(false);
-    RB->SetUseGravity(true);
+    body.SetUseGravity(true);
 }
 
 void CubeCollider::DestroyOther(SceneObject& other)
@@ -217,14 +220,20 @@ void CubeCollider::CreateABoom()
     DestroyThisObject(true);
 }
 
-void CubeCollider::HandleCollisionWithCube(Collider& Other)
+void CubeCollider::HandleCollisionWithCube(Collider& Other) { HandleCollisionWithCube(Other, RB.Get()); }
+
+void CubeCollider::HandleCollisionWithCube(Collider& Other, Rigidbody* Body)
 {
-    OnSomeCollision();
+    assert((!Body || Body == RB.Get()) && "the body given is this cube's own");
+    Rigidbody& body = Body ? *Body : *RB;
+    OnSomeCollision(body);
     CubeCollider* other = Other.GetComponent<CubeCollider>();
     if (other && other != this && other->Num == Num && bTrackCollisions && other->bTrackCollisions)
     {
-        const glm::vec3 ownVelocity = RB->GetVelocity();
-        const glm::vec3 otherVelocity = other->RB->GetVelocity();
+        const glm::vec3 ownVelocity = body.GetVelocity();
+        Rigidbody* otherBody = Other.GetAttachedRigidbody();
+        assert(!otherBody || otherBody == other->RB.Get());
+        const glm::vec3 otherVelocity = (otherBody ? otherBody : other->RB.Get())->GetVelocity();
         if (glm::dot(ownVelocity, ownVelocity) > glm::dot(otherVelocity, otherVelocity))
         {
             other->DestroyThisObject(true);

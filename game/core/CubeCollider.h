@@ -53,6 +53,9 @@ public:
     void SetParamsForNewStart(const glm::vec3& Pos);
     // The merge test against another cube's collider; also called for persisting contacts.
     void HandleCollisionWithCube(tessel::Collider& Other);
+    // The same, given this cube's body (RB) when the caller has it at hand, as a contact
+    // callback does: persisting contacts then cost no look-up of it.
+    void HandleCollisionWithCube(tessel::Collider& Other, tessel::Rigidbody* Body);
 
     void Start() override;
     void OnContactBegin(const tessel::Contact& contact) override;
@@ -61,6 +64,7 @@ public:
 private:
     void InvokedDestroy();
     void OnSomeCollision();
+    void OnSomeCollision(tessel::Rigidbody& body);
     void DestroyOther(tessel::SceneObject& other);
     void CreateABoom();
     void HandleSoundVibro(bool bSuccess);
