@@ -496,7 +496,7 @@ void PhysicsWorld::PushPlacements()
             body->ApplyMass();
             bResized = true;
         }
-        body->ApplyCollisionFlags();
+        body->RefreshCollisionFlags();
         bool bMovedByCode = false;
         if (bTouched)
         {

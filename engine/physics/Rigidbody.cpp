@@ -354,7 +354,22 @@ void Rigidbody::ApplyCollisionFlags()
     {
         Body->setFriction(ShapeCollider->Friction);
         Body->setRestitution(ShapeCollider->Bounce);
+        FlagsFriction = ShapeCollider->Friction;
+        FlagsBounce = ShapeCollider->Bounce;
     }
+    FlagsFrom = ShapeCollider;
+    bFlagsTrigger = bTrigger;
+}
+
+void Rigidbody::RefreshCollisionFlags()
+{
+    const Collider* collider = ShapeCollider;
+    if (collider && collider == FlagsFrom && collider->bIsTrigger == bFlagsTrigger &&
+        collider->Friction == FlagsFriction && collider->Bounce == FlagsBounce)
+    {
+        return;
+    }
+    ApplyCollisionFlags();
 }
 
 void Rigidbody::UseShapeOf(Collider* collider)

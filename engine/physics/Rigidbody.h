@@ -107,6 +107,9 @@ private:
     void ApplyGravity();
     void ApplyDamping();
     void ApplyCollisionFlags();
+    // ApplyCollisionFlags when the shaping collider's trigger flag, friction or bounce
+    // differ from those last applied (each step; Bullet's side is not read otherwise).
+    void RefreshCollisionFlags();
     void UseShapeOf(Collider* collider);
     void PushPlacement(bool bTeleport);
     void PullPlacement();
@@ -120,6 +123,11 @@ private:
     Transform* Placement = nullptr;
     PhysicsWorld* ParkedIn = nullptr; // out of the world but still in its Bullet world
     Collider* ShapeCollider = nullptr;
+    // What ApplyCollisionFlags last gave Bullet, and from which collider.
+    const Collider* FlagsFrom = nullptr;
+    float FlagsFriction = 0.0f;
+    float FlagsBounce = 0.0f;
+    bool bFlagsTrigger = false;
     float Mass = 1.0f;
     float Drag = 0.0f;
     float AngularDrag = 0.05f;

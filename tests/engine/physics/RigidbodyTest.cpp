@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 namespace
@@ -259,6 +261,26 @@ TEST_F(RigidbodyTest, LocalScaleScalesTheCollider)
     body.GetTransform().SetLocalScale(glm::vec3(3.0f));
     Steps(100);
     EXPECT_NEAR(body.GetTransform().GetPosition().y, 1.5f, 0.03f);
+}
+
+TEST_F(RigidbodyTest, ColliderSettingsChangedInPlayTakeEffectAtTheNextStep)
+{
+    MakeFloor();
+    Rigidbody& body = MakeBox("Box", glm::vec3(0.0f, 0.5f, 0.0f));
+    BoxCollider& collider = *body.GetSceneObject().GetComponent<BoxCollider>();
+    Steps(5);
+    const btRigidBody& bullet = body.GetBulletBody();
+    collider.Friction = 0.25f;
+    collider.Bounce = 0.5f;
+    Steps(1);
+    EXPECT_FLOAT_EQ(bullet.getFriction(), 0.25f);
+    EXPECT_FLOAT_EQ(bullet.getRestitution(), 0.5f);
+    EXPECT_FALSE(bullet.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    // A trigger pushes nothing: the box falls through the floor.
+    collider.bIsTrigger = true;
+    Steps(60);
+    EXPECT_TRUE(bullet.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    EXPECT_LT(body.GetTransform().GetPosition().y, -1.0f);
 }
 
 TEST_F(RigidbodyTest, ColliderCentreOffsetsTheShape)
