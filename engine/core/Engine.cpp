@@ -86,7 +86,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene, CloneM
 
     for (std::size_t i = 1; i < original.Components.size(); ++i)
     {
-        const Component& source = *original.Components[i];
+        const Component& source = *original.Components[i].Part;
         if (!source.IsAlive())
         {
             continue;
@@ -271,7 +271,7 @@ void Engine::DestroyTree(SceneObject& object)
             o.bBeingDestroyed = true;
             for (std::size_t i = 0; i < o.Components.size(); ++i)
             {
-                Component& c = *o.Components[i];
+                Component& c = *o.Components[i].Part;
                 if (!c.IsAlive())
                 {
                     continue;
@@ -313,9 +313,9 @@ void Engine::Bury(SceneObject& object)
     {
         Bury(child->GetSceneObject());
     }
-    for (auto& component : object.Components)
+    for (auto& slot : object.Components)
     {
-        component->MarkDestroyed();
+        slot.Part->MarkDestroyed();
     }
     object.MarkDestroyed();
     const std::size_t index = static_cast<std::size_t>(object.StoreIndex);
@@ -464,7 +464,7 @@ void Engine::SetApplicationPaused(bool bIsPaused)
         }
         for (std::size_t j = 0; j < object->Components.size(); ++j)
         {
-            Component& c = *object->Components[j];
+            Component& c = *object->Components[j].Part;
             if (c.bLive)
             {
                 c.OnApplicationPause(bIsPaused);

@@ -66,8 +66,8 @@ void SceneObject::SetActive(bool bActive)
 
 void SceneObject::AddComponentEntry(std::unique_ptr<Component> component)
 {
-    ComponentTypes.push_back(component->Type);
-    Components.push_back(std::move(component));
+    const ComponentType* type = component->Type;
+    Components.push_back({std::move(component), type});
 }
 
 void SceneObject::DropDeadComponents()
@@ -75,15 +75,13 @@ void SceneObject::DropDeadComponents()
     std::size_t kept = 0;
     for (std::size_t i = 0; i < Components.size(); ++i)
     {
-        if (Components[i]->IsAlive())
+        if (Components[i].Part->IsAlive())
         {
             Components[kept] = std::move(Components[i]);
-            ComponentTypes[kept] = ComponentTypes[i];
             ++kept;
         }
     }
     Components.resize(kept);
-    ComponentTypes.resize(kept);
     // The listeners' places in the list moved.
     UpdateContactHearers();
 }
@@ -94,7 +92,7 @@ void SceneObject::UpdateContactHearers()
     int listeners = 0;
     for (std::size_t i = 0; i < Components.size(); ++i)
     {
-        Component& component = *Components[i];
+        Component& component = *Components[i].Part;
         const ComponentType& type = component.GetType();
         const std::uint32_t callbacks = type.Callbacks;
         const std::uint32_t heard = callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter);
@@ -129,7 +127,7 @@ void SceneObject::PropagateActive(bool bActive)
             {
                 return; // a callback deactivated the object again
             }
-            Component& c = *Components[i];
+            Component& c = *Components[i].Part;
             if (!c.IsAlive())
             {
                 continue;
@@ -158,7 +156,7 @@ void SceneObject::PropagateActive(bool bActive)
         bActiveInHierarchy = false;
         for (std::size_t i = 0; i < Components.size(); ++i)
         {
-            Component& c = *Components[i];
+            Component& c = *Components[i].Part;
             if (c.bLive)
             {
                 engine.GoDormant(c);

@@ -94,9 +94,9 @@ public:
         return nullptr;
     }
     int GetComponentCount() const { return static_cast<int>(Components.size()); }
-    Component& GetComponentAt(int index) const { return *Components.at(static_cast<std::size_t>(index)); }
+    Component& GetComponentAt(int index) const { return *Components.at(static_cast<std::size_t>(index)).Part; }
     // The type of the component at `index`, read without touching the component.
-    const ComponentType& GetComponentTypeAt(int index) const { return *ComponentTypes.at(static_cast<std::size_t>(index)); }
+    const ComponentType& GetComponentTypeAt(int index) const { return *Components.at(static_cast<std::size_t>(index)).Type; }
 
     Engine& GetEngine() const { return *OwningEngine; }
 
@@ -147,12 +147,12 @@ private:
     T* CastAt(std::size_t index) const
     {
         std::ptrdiff_t offset = 0;
-        const detail::CastAnswer answer = detail::KnownCast<T>(*ComponentTypes[index], offset);
+        const detail::CastAnswer answer = detail::KnownCast<T>(*Components[index].Type, offset);
         if (answer == detail::CastAnswer::No)
         {
             return nullptr;
         }
-        Component& component = *Components[index];
+        Component& component = *Components[index].Part;
         if (!component.IsAlive())
         {
             return nullptr;
@@ -167,8 +167,14 @@ private:
     std::string Tag = "Untagged";
     Scene* OwningScene;
     Transform* TransformPart = nullptr;
-    std::vector<std::unique_ptr<Component>> Components;
-    std::vector<const ComponentType*> ComponentTypes; // of Components, index for index
+    // A component beside its type: look-ups read the types and find the component they
+    // want in the same cache lines.
+    struct ComponentSlot
+    {
+        std::unique_ptr<Component> Part;
+        const ComponentType* Type = nullptr;
+    };
+    std::vector<ComponentSlot> Components;
     bool bActiveSelf = true;
     bool bActiveInHierarchy = false;
     bool bTemplate;
