@@ -16,28 +16,12 @@
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
 // "renderUs" and "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
 // bodies in play.
-#include "FieldFiller.h"
-#include "ReturningPlayer.h"
-#include "app/AutoPlayer.h"
-#include "engine/core/Engine.h"
+#include "HeadlessGame.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/prefs/ScopedInMemoryPrefs.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/PointerEventSystem.h"
 #include "game/core/AllCubes.h"
-#include "game/core/CubeCollider.h"
-#include "game/core/CustomUtils.h"
+#include "game/core/CObject.h"
 #include "game/core/GameMode.h"
-#include "game/core/TouchControl.h"
-#include "game/scenes/FieldLook.h"
-#include "game/scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -214,21 +198,18 @@ struct RawWorld
     }
 };
 
-struct GameRun
+// The game as the application assembles it, played by the --autoplay bot, with the first
+// cube loaded.
+struct GameRun : test::HeadlessGame
 {
-    GameRun()
+    GameRun() : HeadlessGame(0xbe7cull, 0xf1e1dull)
     {
-        Random::Global().Seed(1234);
-        ConfigureFieldRenderer(Renderer.GetScene());
-        RegisterGameScenes(TheEngine.GetScenes());
-        test::SeedReturningPlayer();
-        TheEngine.GetScenes().LoadScene(FirstSceneName);
+        Start(1234);
         for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
         {
             TheEngine.Step(FrameSeconds);
         }
     }
-    ~GameRun() { Renderer.ReleaseResources(Device); }
 
     AllCubes* Registry() { return GameMode::Exist() ? GameMode::I()->AllCubes.Get() : nullptr; }
 
@@ -240,18 +221,8 @@ struct GameRun
             Filler.Fill(*registry, target, 3);
         }
     }
-
-    ScopedInMemoryPrefs Prefs;
-    NullRenderDevice Device;
-    Engine TheEngine;
-    PhysicsWorld World{TheEngine};
-    Input TouchInput{TheEngine};
-    PointerEventSystem Pointers{TouchInput};
-    FrameRenderer Renderer;
-    // The bot of --autoplay, playing through touches.
-    AutoPlayer Bot{TouchInput, 0xbe7cull};
-    test::FieldFiller Filler{0xf1e1dull};
 };
+
 int ContactPoints(btDispatcher& dispatcher)
 {
     int points = 0;

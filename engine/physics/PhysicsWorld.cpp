@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
-#include <utility>
 
 namespace tessel
 {
@@ -699,36 +698,34 @@ void PhysicsWorld::PrefetchPair(std::size_t order) const
         return;
     }
     // Objects that hear nothing are not looked at, and so not fetched.
+    const auto forHearingSides = [](const Pair& pair, auto&& visit) {
+        if (pair.HearersA != 0)
+        {
+            visit(*pair.ObjectA);
+        }
+        if (pair.HearersB != 0)
+        {
+            visit(*pair.ObjectB);
+        }
+    };
     if (order + PrefetchAhead < PairOrder.size())
     {
-        const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead].Index];
-        for (const auto& [object, hearers] : {std::pair(ahead.ObjectA, ahead.HearersA),
-                                              std::pair(ahead.ObjectB, ahead.HearersB)})
-        {
-            if (hearers != 0)
+        forHearingSides(CurrentPairs[PairOrder[order + PrefetchAhead].Index], [](const SceneObject& object) {
+            const auto* bytes = reinterpret_cast<const char*>(&object);
+            for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
             {
-                const auto* bytes = reinterpret_cast<const char*>(object);
-                for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
-                {
-                    __builtin_prefetch(bytes + offset);
-                }
+                __builtin_prefetch(bytes + offset);
             }
-        }
+        });
     }
     if (order + PrefetchAhead / 2 < PairOrder.size())
     {
-        const Pair& ahead = CurrentPairs[PairOrder[order + PrefetchAhead / 2].Index];
-        for (const auto& [object, hearers] : {std::pair(ahead.ObjectA, ahead.HearersA),
-                                              std::pair(ahead.ObjectB, ahead.HearersB)})
-        {
-            if (hearers != 0)
+        forHearingSides(CurrentPairs[PairOrder[order + PrefetchAhead / 2].Index], [](const SceneObject& object) {
+            for (int i = 0; i < object.GetContactListenerCount(); ++i)
             {
-                for (int i = 0; i < object->GetContactListenerCount(); ++i)
-                {
-                    __builtin_prefetch(object->GetContactListener(i).Listener);
-                }
+                __builtin_prefetch(object.GetContactListener(i).Listener);
             }
-        }
+        });
     }
 }
 

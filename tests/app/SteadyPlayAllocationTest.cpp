@@ -6,41 +6,23 @@
 // next-cube routine, merge effects, trails and relabelled cubes all happen. After a warm-up
 // of the same play, 600 frames allocate nothing: neither through the global operators
 // (counted by the test program) nor through Bullet's own allocator hook.
-#include "app/AutoPlayer.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/prefs/ScopedInMemoryPrefs.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/PointerEventSystem.h"
 #include "game/core/AllCubes.h"
-#include "game/core/CubeCollider.h"
-#include "game/core/CustomUtils.h"
+#include "game/core/CObject.h"
 #include "game/core/GameMode.h"
-#include "game/core/TouchControl.h"
 #include "game/core/Vibro.h"
 #include "game/framework/GOPool.h"
 #include "game/framework/TheObjectPool.h"
-#include "game/scenes/FieldLook.h"
-#include "game/scenes/GameScenes.h"
 #include "sdk/haptics/RecordingHaptics.h"
 
 #include "AllocationCounter.h"
-#include "FieldFiller.h"
-#include "ReturningPlayer.h"
+#include "BulletAllocatorHook.h"
+#include "HeadlessGame.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -49,6 +31,7 @@ namespace
 using namespace tessel;
 using namespace tessel::game;
 using tessel::testing::AllocationCounter;
+using tessel::testing::BulletAllocatorHook;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int FieldCubes = 60;
@@ -56,21 +39,6 @@ constexpr int WarmUpFrames = 900;
 constexpr int CountedFrames = 600;
 // Merges thin the field out; every second the scripted set-up fills it up again.
 constexpr int TopUpFrames = 120;
-
-void* CountedBulletAlloc(std::size_t size)
-{
-    AllocationCounter::Note();
-    return std::malloc(size);
-}
-
-void BulletFree(void* memory) { std::free(memory); }
-
-// Routes Bullet's allocations through the counter while the test lives.
-struct BulletAllocatorHook
-{
-    BulletAllocatorHook() { btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree); }
-    ~BulletAllocatorHook() { btAlignedAllocSetCustom(nullptr, nullptr); }
-};
 
 class SteadyPlayAllocation : public ::testing::Test
 {
@@ -80,27 +48,19 @@ protected:
         Vibro::LastVibroTime = 0.0f;
         // Recorded impulses are kept: room for every one of the run, reserved up front.
         Haptics.Service.Played.reserve(100000);
-        Random::Global().Seed(20240611);
-        TheEngine.SetRenderHook([this] { Renderer.RenderFrame(TheEngine, Device); });
-        ConfigureFieldRenderer(Renderer.GetScene());
-        RegisterGameScenes(TheEngine.GetScenes());
-        test::SeedReturningPlayer();
-        TheEngine.GetScenes().LoadScene(FirstSceneName);
+        Game.TheEngine.SetRenderHook([this] { Game.Renderer.RenderFrame(Game.TheEngine, Game.Device); });
+        Game.Start(20240611);
     }
-    ~SteadyPlayAllocation() override
-    {
-        TheEngine.SetRenderHook(nullptr);
-        Renderer.ReleaseResources(Device);
-    }
+    ~SteadyPlayAllocation() override { Game.TheEngine.SetRenderHook(nullptr); }
 
     void Frame()
     {
-        Bot.BeforeFrame();
-        TheEngine.Step(FrameSeconds);
+        Game.Bot.BeforeFrame();
+        Game.TheEngine.Step(FrameSeconds);
     }
 
     // Cubes listed on the field beyond the launch line (the waiting cube not counted).
-    void FillField(AllCubes& registry, int target) { ASSERT_TRUE(Filler.Fill(registry, target, 2)); }
+    void FillField(AllCubes& registry, int target) { ASSERT_TRUE(Game.Filler.Fill(registry, target, 2)); }
     static int CubesOnField(const AllCubes& registry) { return test::FieldFiller::CubesOnField(registry); }
 
     static int EffectsHandedOut()
@@ -119,19 +79,12 @@ protected:
         return count;
     }
 
-    ScopedInMemoryPrefs Prefs;
     sdk::ScopedRecordingHaptics Haptics;
+    // Before the game: Bullet must allocate through the hook from its first allocation on.
     BulletAllocatorHook Hook;
     std::optional<LogCapture> Logs{std::in_place};
-    NullRenderDevice Device;
-    Engine TheEngine;
-    PhysicsWorld World{TheEngine};
-    Input TouchInput{TheEngine};
-    PointerEventSystem Pointers{TouchInput};
-    FrameRenderer Renderer;
-    // The bot of --autoplay, playing through the same touch input as a person.
-    AutoPlayer Bot{TouchInput, 0x5eedull};
-    test::FieldFiller Filler{0xf1e1dull};
+    // The bot of --autoplay plays it through the same touch input as a person.
+    test::HeadlessGame Game{0x5eedull, 0xf1e1dull};
 };
 
 TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
@@ -139,7 +92,7 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
     // The session opens the game scene, the start layout drops and the first cube loads.
     for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
     {
-        TheEngine.Step(FrameSeconds);
+        Game.TheEngine.Step(FrameSeconds);
     }
     ASSERT_TRUE(GameMode::Exist());
     GameMode& mode = *GameMode::I();
@@ -175,7 +128,7 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
 
     const GameMode::PlayStats before = mode.GetPlayStats();
     const std::size_t knocksBefore = Haptics.Service.Played.size();
-    const long stepsBefore = static_cast<long>(World.StepCount());
+    const long stepsBefore = static_cast<long>(Game.World.StepCount());
     int effectsSeen = 0;
     int trailsSeen = 0;
     int fieldLow = FieldCubes;
@@ -191,7 +144,7 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
             }
             Frame();
             effectsSeen = std::max(effectsSeen, EffectsHandedOut());
-            trailsSeen = std::max(trailsSeen, Renderer.GetScene().GetStats().Trails);
+            trailsSeen = std::max(trailsSeen, Game.Renderer.GetScene().GetStats().Trails);
         }
         allocations = counter.Count();
     }
@@ -210,8 +163,8 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
     EXPECT_GT(Haptics.Service.Played.size(), knocksBefore);
     EXPECT_GT(effectsSeen, 0);
     EXPECT_GT(trailsSeen, 0);
-    EXPECT_GE(static_cast<long>(World.StepCount()) - stepsBefore, 490);
+    EXPECT_GE(static_cast<long>(Game.World.StepCount()) - stepsBefore, 490);
     EXPECT_GE(fieldLow, FieldCubes - 15); // the field stayed full between top-ups
-    EXPECT_GT(Renderer.GetStats().TotalDrawCalls, 0);
+    EXPECT_GT(Game.Renderer.GetStats().TotalDrawCalls, 0);
 }
 } // namespace

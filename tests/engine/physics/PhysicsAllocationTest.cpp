@@ -3,32 +3,18 @@
 // (counted by the test program) nor through Bullet's own allocator hook.
 #include "PhysicsFixture.h"
 #include "AllocationCounter.h"
+#include "BulletAllocatorHook.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdlib>
 
 namespace
 {
 using namespace tessel;
 using tessel::testing::AllocationCounter;
+using tessel::testing::BulletAllocatorHook;
 using tessel::testing::ContactKind;
 using tessel::testing::PhysicsFixture;
-
-void* CountedBulletAlloc(std::size_t size)
-{
-    AllocationCounter::Note();
-    return std::malloc(size);
-}
-
-void BulletFree(void* memory) { std::free(memory); }
-
-// Routes Bullet's allocations through the counter while the test lives.
-struct BulletAllocatorHook
-{
-    BulletAllocatorHook() { btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree); }
-    ~BulletAllocatorHook() { btAlignedAllocSetCustom(nullptr, nullptr); }
-};
 
 // Counts contact callbacks without storing them.
 class ContactCounter : public Component, public IContactListener

@@ -8,7 +8,7 @@
 #include "engine/core/Screen.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
-#include "tests/engine/audio/AudioTestClips.h"
+#include "tests/game/framework/TestSoundManager.h"
 
 #include <array>
 #include <functional>
@@ -40,18 +40,12 @@ protected:
     // A sound manager kept across loads and set up as the start-up does it.
     void StartSounds()
     {
-        SceneObject& object = TheEngine.CreateObject("Sounds");
-        object.KeepAcrossLoads();
-        Sfx = object.AddComponent<AudioSource>();
-        SoundManager* manager = object.AddComponent<SoundManager>();
-        manager->SFXSource = Sfx;
-        manager->Init();
-        auto table = std::make_shared<SoundManager::SoundTable>();
+        std::vector<std::pair<std::int32_t, std::string>> clips;
         for (std::size_t type = 0; type < TypeNames.size(); ++type)
         {
-            (*table)[static_cast<std::int32_t>(type)] = {test::ConstantClip(TypeNames[type], 441, 0.1f)};
+            clips.emplace_back(static_cast<std::int32_t>(type), TypeNames[type]);
         }
-        manager->SetSoundsTable(table, nullptr);
+        Sfx = &test::StartTestSoundManager(TheEngine, clips, true);
     }
 
     // The sounds started so far, oldest first (nothing is rendered, so none ends).

@@ -22,7 +22,7 @@
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/haptics/RecordingHaptics.h"
-#include "tests/engine/audio/AudioTestClips.h"
+#include "tests/game/framework/TestSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -286,14 +286,7 @@ TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
 
     AudioMixer mixer(44100);
     AudioMixer::SetCurrent(&mixer);
-    SceneObject& sounds = TestEngine.CreateObject("Sounds");
-    AudioSource* sfx = sounds.AddComponent<AudioSource>();
-    SoundManager* manager = sounds.AddComponent<SoundManager>();
-    manager->SFXSource = sfx;
-    manager->Init();
-    auto table = std::make_shared<SoundManager::SoundTable>();
-    (*table)[TesselSounds::UI_CLICK] = {test::ConstantClip("Click", 441, 0.1f)};
-    manager->SetSoundsTable(table, nullptr);
+    AudioSource* sfx = &test::StartTestSoundManager(TestEngine, {{TesselSounds::UI_CLICK, "Click"}});
     auto clicks = [&] { return mixer.GetPlayingClips(sfx->GetMixerKey()).size(); };
 
     TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in

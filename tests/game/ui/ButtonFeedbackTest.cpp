@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
-#include "tests/engine/audio/AudioTestClips.h"
+#include "tests/game/framework/TestSoundManager.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -246,14 +246,7 @@ TEST_F(ButtonFeedbackTest, TheClickSoundPlaysTheUiClickThroughTheSoundManager)
     Step();
     Tap({200, 150}); // no sound manager: nothing to do
 
-    SceneObject& sounds = TestEngine.CreateObject("Sounds");
-    AudioSource* sfx = sounds.AddComponent<AudioSource>();
-    SoundManager* manager = sounds.AddComponent<SoundManager>();
-    manager->SFXSource = sfx;
-    manager->Init();
-    auto table = std::make_shared<SoundManager::SoundTable>();
-    (*table)[TesselSounds::UI_CLICK] = {test::ConstantClip("Click", 441, 0.1f)};
-    manager->SetSoundsTable(table, nullptr);
+    AudioSource* sfx = &test::StartTestSoundManager(TestEngine, {{TesselSounds::UI_CLICK, "Click"}});
     Tap({200, 150});
     Tap({600, 150}); // beside the button
     ASSERT_EQ(mixer.GetPlayingClips(sfx->GetMixerKey()).size(), 1u);
