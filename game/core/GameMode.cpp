@@ -60,7 +60,10 @@ void GameMode::SetCanPlay(bool bCanPlay)
 {
     if (game::TouchControl* touch = TouchControl.Get())
     {
-        touch->CanPlay = bCanPlay;
+        // Touch never comes back while the game is over, a start layout drops or the next
+        // cube is on its way (the change-cube routine gives it back itself): a panel that
+        // closes then, or an unfreeze with no panel, must not let the player launch.
+        touch->CanPlay = bCanPlay && !bIsGameover && !bLayingOut && !ChangeCubeRoutine.IsRunning();
     }
 }
 
@@ -68,6 +71,7 @@ void GameMode::SetTouchControlEnabled(bool bEnabled) { SetCanPlay(bEnabled); }
 
 void GameMode::SetNewStart()
 {
+    bLayingOut = true;
     SetCanPlay(false);
     game::NewStartAnimation* start = NewStartAnimation.Get();
     game::AllCubes* registry = AllCubes.Get();
@@ -81,14 +85,16 @@ void GameMode::SetNewStart()
 
 void GameMode::OnStartAnimationCompleted()
 {
+    bLayingOut = false;
     SetCanPlay(true);
     StartChangeCube();
 }
 
 void GameMode::StartChangeCube()
 {
-    // One next cube at a time: a second routine would load a second object on the spot.
-    if (bIsGameover)
+    // One next cube at a time: a second routine would load a second object on the spot,
+    // and a dropping layout loads the first cube itself when it has landed.
+    if (bIsGameover || bLayingOut)
     {
         return;
     }
@@ -117,9 +123,11 @@ Routine GameMode::ChangeCube()
         Log::Error("The cube pool gave no cube to load");
     }
     co_await WaitForSecondsRealtime(AfterLoadWaitSeconds);
-    if (!bIsGameover)
+    // The routine still counts as running here, so touch is given back directly; a frozen
+    // game keeps it off until its panel closes.
+    if (game::TouchControl* touch = TouchControl.Get(); touch && !bIsGameover && !bLayingOut && !bFrozen)
     {
-        SetCanPlay(true);
+        touch->CanPlay = true;
     }
 }
 
@@ -335,6 +343,7 @@ void GameMode::OnWowPanelClosed()
 
 void GameMode::FreezeGame(bool bFreeze)
 {
+    bFrozen = bFreeze;
     SetCanPlay(!bFreeze);
     if (bFreeze)
     {
@@ -378,8 +387,9 @@ void GameMode::Revive() { bIsGameover = false; }
 void GameMode::Restart()
 {
     HideAimLine();
-    // A next cube still on its way would land on the new layout's first cube.
-    StopRoutine(ChangeCubeRoutine);
+    // A next cube still on its way would land on the new layout's first cube, and a
+    // reward panel still due would open over the new game.
+    StopAllRoutines();
     // An unlaunched perk is not listed, so clearing the field would leave it on the spot.
     if (IsWaitingAtLaunchSpot() && LoadedCObject->bIsPerk())
     {

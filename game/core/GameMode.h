@@ -109,5 +109,9 @@ private:
     std::int32_t UserDoublersValue = 0;
     PlayStats Stats;
     tessel::RoutineHandle ChangeCubeRoutine;
+    // A start layout is dropping: no cube is loaded until it has landed.
+    bool bLayingOut = false;
+    // Frozen behind a panel (FreezeGame(true) until FreezeGame(false)).
+    bool bFrozen = false;
 };
 } // namespace tessel::game
