@@ -303,6 +303,7 @@ Routine CubeCollider::DoubleTheNumber(bool bRemoveOldNumber)
     {
         GameMode::I()->SetMaxNumber(Pow);
         GameMode::I()->IncreaseScore(Num);
+        GameMode::I()->ShowMergePoints(Num, GetTransform().GetPosition());
     }
     co_await WaitForPhysicsStep();
 

@@ -54,6 +54,7 @@ void GameMode::Start()
     }
     BigPow = BigPowMin;
     bIsEverRated = CustomPersist::GetRateGame() != 0;
+    BeginGameRecords();
 }
 
 void GameMode::SetCanPlay(bool bCanPlay)
@@ -268,11 +269,36 @@ void GameMode::IncreaseScore(std::int32_t AddScore)
 {
     ScoreValue += AddScore;
     BestScoreValue = std::max(BestScoreValue, ScoreValue);
-    if (game::GameUI* ui = GameUI.Get())
+    game::GameUI* ui = GameUI.Get();
+    if (ui)
     {
         ui->SetScore(ScoreValue, BestScoreValue);
     }
+    // Only a best score that stood before this game counts as beaten (a first game has none).
+    if (!bBestCelebrated && BestAtGameStart > 0 && ScoreValue > BestAtGameStart)
+    {
+        bBestCelebrated = true;
+        if (ui)
+        {
+            ui->CelebrateBestScore();
+        }
+    }
     GameSounds::Play(ESoundType::SUCCESS_HIT);
+}
+
+void GameMode::ShowMergePoints(std::int32_t points, const glm::vec3& where)
+{
+    if (game::GameUI* ui = GameUI.Get())
+    {
+        ui->ShowMergePoints(points, where);
+    }
+}
+
+void GameMode::BeginGameRecords()
+{
+    BestAtGameStart = BestScoreValue;
+    // A game restored on a record run has passed its best already.
+    bBestCelebrated = ScoreValue >= BestScoreValue && ScoreValue > 0;
 }
 
 void GameMode::SetMaxNumber(std::int32_t pow)
@@ -300,6 +326,13 @@ void GameMode::SetMaxNumber(std::int32_t pow)
             {
                 BigPow = std::min(BigPow + 1, BigPowMax);
             }
+        }
+    }
+    if (pow > MaxPowValue && MaxPowValue > 0)
+    {
+        if (game::GameUI* ui = GameUI.Get())
+        {
+            ui->CelebrateLargest(pow);
         }
     }
     MaxPowValue = std::max(MaxPowValue, pow);
@@ -406,6 +439,7 @@ void GameMode::Restart()
     MaxPowValue = 0;
     ScoreValue = 0;
     BigPow = BigPowMin;
+    BeginGameRecords();
     if (GameInst::Exist())
     {
         GameInst::I()->DeleteSaveInfo();
