@@ -153,20 +153,8 @@ Routine ServerConnection::GetRequest(std::string uri, std::string ApiVersion, bo
     {
         co_return;
     }
-    HttpRequest request = HttpRequest::Get(SERVER_URL() + uri);
-    if (sendToken)
-    {
-        co_await RetrieveToken();
-        if (!Token || Token->empty())
-        {
-            co_return;
-        }
-        request.SetHeader("Authorization", "Bearer " + *Token);
-    }
-    request.SetTimeout(std::max(0, REQUEST_TIMEOUT));
-    request.SetHeader("api-version", ApiVersion);
-    co_await SendAndReport(std::move(request), std::move(uri), "Get request error. Error: ", std::move(callback),
-                           std::move(responseData));
+    co_await Send(HttpRequest::Get(SERVER_URL() + uri), sendToken, std::move(uri), std::move(ApiVersion),
+                  "Get request error. Error: ", std::move(callback), std::move(responseData));
 }
 
 Routine ServerConnection::PostRequest(std::string uri, std::string ApiVersion, std::optional<std::string> json,
@@ -182,19 +170,28 @@ Routine ServerConnection::PostRequest(std::string uri, std::string ApiVersion, s
     if (json)
     {
         request.SetHeader("Content-Type", "application/json");
-        if (sendToken)
+    }
+    // Without a body neither "Content-Type" nor "Authorization" goes out.
+    co_await Send(std::move(request), sendToken && json.has_value(), std::move(uri), std::move(ApiVersion),
+                  "Post request error. Error: ", std::move(callback), std::move(responseData));
+}
+
+Routine ServerConnection::Send(HttpRequest request, bool sendToken, std::string uri, std::string ApiVersion,
+                               const char* failurePrefix, RequestResultCallback callback,
+                               std::shared_ptr<ResponseData> responseData)
+{
+    if (sendToken)
+    {
+        co_await RetrieveToken();
+        if (!Token || Token->empty())
         {
-            co_await RetrieveToken();
-            if (!Token || Token->empty())
-            {
-                co_return;
-            }
-            request.SetHeader("Authorization", "Bearer " + *Token);
+            co_return;
         }
+        request.SetHeader("Authorization", "Bearer " + *Token);
     }
     request.SetTimeout(std::max(0, REQUEST_TIMEOUT));
     request.SetHeader("api-version", ApiVersion);
-    co_await SendAndReport(std::move(request), std::move(uri), "Post request error. Error: ", std::move(callback),
+    co_await SendAndReport(std::move(request), std::move(uri), failurePrefix, std::move(callback),
                            std::move(responseData));
 }
 

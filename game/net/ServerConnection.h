@@ -10,6 +10,7 @@
 // early end, the routine stopped or its object destroyed). Certificates are always verified.
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
@@ -103,5 +104,11 @@ public:
     static void SetConnectivityCheckUrlForTests(std::string url);
 
     static constexpr int PingTimeoutSeconds = 3;
+
+private:
+    // Adds the token when asked (ending silently without one), the time-out and the version
+    // header, then sends `request` and reports its result.
+    Routine Send(HttpRequest request, bool sendToken, std::string uri, std::string ApiVersion,
+                 const char* failurePrefix, RequestResultCallback callback, std::shared_ptr<ResponseData> responseData);
 };
 } // namespace tessel::game

@@ -150,6 +150,10 @@ ResettingServer::~ResettingServer()
     ::close(Socket);
 }
 
+ScopedTestCa::ScopedTestCa(const std::filesystem::path& caFile) { HttpClient::SetExtraCaFileForTests(caFile.string()); }
+
+ScopedTestCa::~ScopedTestCa() { HttpClient::SetExtraCaFileForTests(""); }
+
 int PumpFramesUntil(Engine& engine, const std::function<bool()>& done, int maxFrames, double maxSeconds)
 {
     const auto start = std::chrono::steady_clock::now();

@@ -112,6 +112,15 @@ private:
     bool bReset = false;
 };
 
+// Trusts `caFile` (besides the system store) in HttpClient for its lifetime.
+struct ScopedTestCa
+{
+    explicit ScopedTestCa(const std::filesystem::path& caFile);
+    ~ScopedTestCa();
+    ScopedTestCa(const ScopedTestCa&) = delete;
+    ScopedTestCa& operator=(const ScopedTestCa&) = delete;
+};
+
 // Steps `engine` (frames of 1/60 s) until `done` holds, letting its HTTP facility wait for
 // network activity between frames; gives up after `maxFrames` frames or `maxSeconds` of
 // wall time. The frames stepped.

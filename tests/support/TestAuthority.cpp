@@ -105,4 +105,10 @@ TestAuthority::~TestAuthority()
         std::filesystem::remove_all(Folder, ignored);
     }
 }
+
+TestAuthority& SharedAuthority()
+{
+    static TestAuthority authority("Tessel");
+    return authority;
+}
 } // namespace tessel::test

@@ -33,4 +33,7 @@ private:
     std::filesystem::path Folder;
     std::filesystem::path CaPath;
 };
+
+// One authority for the whole test program ("Tessel"), made on first use: keys take a while.
+TestAuthority& SharedAuthority();
 } // namespace tessel::test

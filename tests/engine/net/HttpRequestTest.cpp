@@ -16,23 +16,10 @@ using namespace tessel;
 
 namespace
 {
-// One authority for the whole program: making keys is the slow part.
-test::TestAuthority& Authority()
-{
-    static test::TestAuthority authority("Tessel");
-    return authority;
-}
-
-struct ScopedTestCa
-{
-    explicit ScopedTestCa(const std::string& path) { HttpClient::SetExtraCaFileForTests(path); }
-    ~ScopedTestCa() { HttpClient::SetExtraCaFileForTests(""); }
-};
-
 struct HttpRequestTest : ::testing::Test
 {
     Engine TestEngine;
-    ScopedTestCa Ca{Authority().CaFile().string()};
+    test::ScopedTestCa Ca{test::SharedAuthority().CaFile()};
 
     bool Finish(std::vector<HttpRequest*> requests)
     {
@@ -84,7 +71,7 @@ struct HttpAnswerTest : HttpRequestTest, ::testing::WithParamInterface<bool>
 TEST_P(HttpAnswerTest, StatusBodyAndErrorOfEachAnswer)
 {
     const bool bHttps = GetParam();
-    test::LocalHttpServer server = bHttps ? test::LocalHttpServer(Authority()) : test::LocalHttpServer();
+    test::LocalHttpServer server = bHttps ? test::LocalHttpServer(test::SharedAuthority()) : test::LocalHttpServer();
     AddAnswers(server.Routes());
     server.Start();
 
@@ -251,7 +238,7 @@ TEST_F(HttpRequestTest, CertificateOfAnUnknownAuthorityIsRefusedBeforeAnythingIs
 
     // Our own authority's server is refused too once only the system store is trusted.
     HttpClient::SetExtraCaFileForTests("");
-    test::LocalHttpServer ours(Authority());
+    test::LocalHttpServer ours(test::SharedAuthority());
     AddAnswers(ours.Routes());
     ours.Start();
     HttpRequest untrusted = HttpRequest::Get(ours.Url("/ok"));
@@ -266,7 +253,7 @@ TEST_F(HttpRequestTest, RedirectsAreFollowedWithoutLeavingHttps)
     test::LocalHttpServer plain;
     AddAnswers(plain.Routes());
     plain.Start();
-    test::LocalHttpServer secure(Authority());
+    test::LocalHttpServer secure(test::SharedAuthority());
     AddAnswers(secure.Routes());
     secure.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/ok");

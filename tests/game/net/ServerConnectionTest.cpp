@@ -23,18 +23,6 @@ using namespace tessel::game;
 
 namespace
 {
-test::TestAuthority& Authority()
-{
-    static test::TestAuthority authority("Tessel");
-    return authority;
-}
-
-struct ScopedTestCa
-{
-    explicit ScopedTestCa(const std::string& path) { HttpClient::SetExtraCaFileForTests(path); }
-    ~ScopedTestCa() { HttpClient::SetExtraCaFileForTests(""); }
-};
-
 struct ScopedPingUrl
 {
     explicit ScopedPingUrl(std::string url) { ServerConnection::SetConnectivityCheckUrlForTests(std::move(url)); }
@@ -109,8 +97,8 @@ std::shared_ptr<ResponseData> UntouchedRecord()
 struct ServerConnectionTest : ::testing::Test
 {
     Engine TestEngine;
-    ScopedTestCa Ca{Authority().CaFile().string()};
-    test::LocalHttpServer Server{Authority()};
+    test::ScopedTestCa Ca{test::SharedAuthority().CaFile()};
+    test::LocalHttpServer Server{test::SharedAuthority()};
     SceneObject& Object = TestEngine.CreateObject("Backend");
     ServerConnection& Connection = *Object.AddComponent<ServerConnection>();
     LogCapture Logs;
