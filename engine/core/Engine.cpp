@@ -42,7 +42,8 @@ Engine::~Engine()
     Routines.reset();
     Tweens.reset();
     Scenes.reset();
-    // Last: whatever held a request (a routine, a component) is gone, so nothing is cancelled.
+    // Last: the routines and components that held requests are gone; a request held
+    // anywhere else ends as cancelled.
     Http.reset();
     CurrentEngine = nullptr;
 }
