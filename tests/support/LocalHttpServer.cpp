@@ -68,7 +68,9 @@ void LocalHttpServer::Start()
     Server->set_keep_alive_max_count(1);
     Server->set_read_timeout(5, 0);
     Server->set_write_timeout(5, 0);
-    Server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Recorded before the answer goes out (the logger runs after it): a client that has its
+    // answer finds its request recorded.
+    Server->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard<std::mutex> guard(Lock);
         Recorded.push_back({request.method, request.path, request.body, request.headers});
     });
