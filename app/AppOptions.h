@@ -1,5 +1,7 @@
 #pragma once
 // What the command line asked of a run.
+#include "sdk/ads/DesktopAdSettings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ struct AppOptions
     // A testing aid: every this many seconds of game time the player leaves (the application
     // pauses, so the game saves) and comes back on the next frame; 0 = never.
     double PauseEverySeconds = 0.0;
+    // How the desktop ad network behaves (--ads).
+    sdk::DesktopAdSettings AdSettings;
 };
 
 // A headless run with no limit stops after this much game time.

@@ -16,6 +16,8 @@
 #include "engine/ui/PointerEventSystem.h"
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/DesktopAdNetwork.h"
 
 #include <fmt/format.h>
 
@@ -48,6 +50,7 @@ struct GameRun
     explicit GameRun(const AppOptions& options, std::uint64_t seed)
         // Headless runs go faster than real time: they have no use for a sound device.
         : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless})),
+          AdNetwork(options.AdSettings, seed ^ 0xad0e7ull), AdNetworkInstall(AdNetwork),
           PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds)
     {
         Random::Global().Seed(seed);
@@ -102,6 +105,9 @@ struct GameRun
     void AdoptSimulatedPause() { bSimulatedPause = false; }
 
     std::unique_ptr<AudioDevice> Audio; // first in, last out: the engine's sources feed it
+    // Outlives the engine, whose objects show its videos.
+    sdk::DesktopAdNetwork AdNetwork;
+    sdk::ScopedAdNetwork AdNetworkInstall;
     Engine TheEngine;
     PhysicsWorld World{TheEngine};
     Input TouchInput{TheEngine};

@@ -23,10 +23,10 @@ EventLogFile::~EventLogFile()
     CloseFile();
 }
 
-std::filesystem::path EventLogFile::GetRolledPath() const
+std::string EventLogFile::RolledFileName(const std::string& fileName)
 {
-    const std::filesystem::path name(FileName);
-    return Folder / (name.stem().string() + ".1" + name.extension().string());
+    const std::filesystem::path name(fileName);
+    return name.stem().string() + ".1" + name.extension().string();
 }
 
 void EventLogFile::Open(const std::filesystem::path& folder)
@@ -95,13 +95,53 @@ bool EventLogFile::OpenFile()
     {
         return true;
     }
-    Descriptor = ::open(GetPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    Descriptor = ::open(GetPath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (Descriptor < 0)
     {
         ReportFailure(fmt::format("cannot be opened ({})", std::strerror(errno)));
         return false;
     }
+    CutPartialLine();
     return true;
+}
+
+void EventLogFile::CutPartialLine()
+{
+    // A process killed in the middle of a write of several pages may leave the start of a
+    // line without its end; the lines appended next would be glued to it.
+    struct stat status{};
+    if (::fstat(Descriptor, &status) != 0 || status.st_size == 0)
+    {
+        return;
+    }
+    off_t end = status.st_size;
+    char chunk[4096];
+    while (end > 0)
+    {
+        const off_t start = end > static_cast<off_t>(sizeof(chunk)) ? end - static_cast<off_t>(sizeof(chunk)) : 0;
+        const ssize_t count = ::pread(Descriptor, chunk, static_cast<std::size_t>(end - start), start);
+        if (count != end - start)
+        {
+            return; // unreadable: leave the file as it is
+        }
+        for (ssize_t i = count - 1; i >= 0; --i)
+        {
+            if (chunk[i] == '\n')
+            {
+                const off_t keep = start + i + 1;
+                if (keep != status.st_size && ::ftruncate(Descriptor, keep) == 0)
+                {
+                    Log::Warning(fmt::format("The event file {} ended in a part line; it is cut off", GetPath().string()));
+                }
+                return;
+            }
+        }
+        end = start;
+    }
+    if (::ftruncate(Descriptor, 0) == 0)
+    {
+        Log::Warning(fmt::format("The event file {} held no whole line; it starts again", GetPath().string()));
+    }
 }
 
 void EventLogFile::CloseFile()

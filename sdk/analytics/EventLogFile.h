@@ -5,8 +5,9 @@
 // buffered line is FlushEverySeconds old (real time, checked every frame).
 //
 // A flush is one write() of whole lines to the file opened with O_APPEND, so a process
-// killed at any moment leaves whole lines only and loses at most what was still buffered.
-// A write that stops short (a full disk) is cut back to the last whole line. Before a
+// killed at any moment loses at most what was still buffered. A write that stops short (a
+// full disk) is cut back to the last whole line; so is the end of a file that a process
+// killed in the middle of a long write left with a part line, when the file is opened. Before a
 // flush would take the file past RollOverBytes it rolls over: "name.jsonl" becomes
 // "name.1.jsonl" (replacing the one kept from before) and a new file starts.
 //
@@ -43,7 +44,9 @@ public:
     void Close();
     bool IsOpen() const { return !Folder.empty(); }
     std::filesystem::path GetPath() const { return Folder / FileName; }
-    std::filesystem::path GetRolledPath() const;
+    std::filesystem::path GetRolledPath() const { return Folder / RolledFileName(FileName); }
+    // "name.jsonl" → "name.1.jsonl".
+    static std::string RolledFileName(const std::string& fileName);
 
     // Buffers one line: a complete JSON text without its line end.
     void Append(std::string_view line);
@@ -59,6 +62,7 @@ public:
 
 private:
     bool OpenFile();
+    void CutPartialLine();
     void CloseFile();
     void RollOver();
     void ReportFailure(const std::string& what);
