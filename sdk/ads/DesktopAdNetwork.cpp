@@ -69,16 +69,13 @@ void DesktopAdNetwork::InitializeSdk()
         Log::Error("Desktop ad network: there is no engine to run on; the SDK does not start");
         return;
     }
-    Engine& engine = Engine::Current();
     if (SceneObject* old = DriverObject.Get())
     {
         old->GetComponent<DesktopAdDriver>()->Network = nullptr;
-        engine.Destroy(*old);
+        old->GetEngine().Destroy(*old);
+        DriverObject.Reset();
     }
-    SceneObject& object = engine.CreateObject(DesktopAdDriver::ObjectName);
-    object.KeepAcrossLoads();
-    object.AddComponent<DesktopAdDriver>()->Network = this;
-    DriverObject = &object;
+    EnsureDriver();
     if (SdkKey.empty())
     {
         Log::Error("Desktop ad network: no SDK key was set; the SDK does not start");
@@ -90,8 +87,21 @@ void DesktopAdNetwork::InitializeSdk()
     });
 }
 
+void DesktopAdNetwork::EnsureDriver()
+{
+    if (DriverObject || !Engine::HasCurrent())
+    {
+        return;
+    }
+    SceneObject& object = Engine::Current().CreateObject(DesktopAdDriver::ObjectName);
+    object.KeepAcrossLoads();
+    object.AddComponent<DesktopAdDriver>()->Network = this;
+    DriverObject = &object;
+}
+
 void DesktopAdNetwork::Later(double delaySeconds, std::function<void()> call)
 {
+    EnsureDriver();
     Queue.push_back({Time::FrameCount() + 1, Time::RealTimeAsDouble() + delaySeconds, std::move(call)});
 }
 

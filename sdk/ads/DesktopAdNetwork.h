@@ -7,8 +7,8 @@
 // show requests are set with DesktopAdSettings; chances are drawn from a random source of
 // its own seeded at construction, so the game's random sequence is left alone.
 //
-// The network runs on the current engine's frames: InitializeSdk puts a driver object
-// (kept across loads) into that engine, whose Update delivers the callbacks (on a frame
+// The network runs on the current engine's frames: InitializeSdk (or the first call that
+// has something to report) puts a driver object (kept across loads) into that engine, whose Update delivers the callbacks (on a frame
 // after the call that caused them) and keeps time for the video, on the engine's real
 // clock, so a frozen game (time scale 0) does not stop it and a headless run plays it on
 // its frame clock. InitializeSdk also starts everything afresh: loads, the video on
@@ -93,6 +93,8 @@ private:
         Handle<SceneObject> Card;
     };
 
+    // Puts a driver into the current engine unless one runs already.
+    void EnsureDriver();
     // Runs `call` on a later frame, `delaySeconds` of real time from now at the soonest.
     void Later(double delaySeconds, std::function<void()> call);
     void FailToDisplay(const std::string& adUnitId, int errorCode);

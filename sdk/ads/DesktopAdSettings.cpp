@@ -45,6 +45,10 @@ std::optional<DesktopAdSettings> DesktopAdSettings::Parse(std::string_view text,
         const std::size_t comma = text.find(',');
         const std::string_view entry = Trim(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (entry.empty())
+        {
+            continue; // "fill=0,,length=3" or a trailing comma
+        }
         const std::size_t equals = entry.find('=');
         if (equals == std::string_view::npos)
         {
