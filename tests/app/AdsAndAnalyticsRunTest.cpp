@@ -16,17 +16,17 @@
 #include "tests/app/RunTessel.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/game/ads/AdsTestScene.h"
+#include "tests/sdk/analytics/EventFileLines.h"
 #include "tests/support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace tessel;
-using tessel::test::ReadFile;
+using tessel::test::EventLines;
 using tessel::test::RunResult;
 using tessel::test::RunTessel;
 using tessel::test::TempFolder;
@@ -35,22 +35,6 @@ using tessel::test::WriteFile;
 namespace
 {
 constexpr float Frame = 1.0f / 60.0f;
-
-std::vector<nlohmann::json> EventLines(const std::filesystem::path& file)
-{
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(ReadFile(file));
-    std::string line;
-    while (std::getline(in, line))
-    {
-        nlohmann::json value = nlohmann::json::parse(line);
-        if (value.contains("event"))
-        {
-            lines.push_back(std::move(value));
-        }
-    }
-    return lines;
-}
 
 // The end of a game as the bot's own tests make it: a field cube pushed back over the
 // near edge falls into the dead end.

@@ -14,11 +14,11 @@
 #include "sdk/attribution/Attribution.h"
 #include "sdk/attribution/DesktopAttribution.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/sdk/analytics/EventFileLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,22 +58,7 @@ struct DesktopServices
         sdk::Attribution::Install(nullptr);
         sdk::EventAnalytics::Install(nullptr);
     }
-    // The event lines of a file (the session line left out).
-    std::vector<nlohmann::json> Lines(const char* file) const
-    {
-        std::vector<nlohmann::json> lines;
-        std::istringstream in(tessel::test::ReadFile(Folder.Path() / file));
-        std::string line;
-        while (std::getline(in, line))
-        {
-            nlohmann::json value = nlohmann::json::parse(line);
-            if (value.contains("event"))
-            {
-                lines.push_back(std::move(value));
-            }
-        }
-        return lines;
-    }
+    std::vector<nlohmann::json> Lines(const char* file) const { return tessel::test::EventLines(Folder.Path() / file); }
 };
 
 struct AdsDesktopFlowTest : ::testing::Test, DesktopServices, tessel::test::AdsTestScene

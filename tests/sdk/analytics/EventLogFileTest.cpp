@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/sdk/analytics/EventFileLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,24 +19,13 @@
 using namespace tessel;
 using namespace tessel::sdk;
 using tessel::test::ReadFile;
+using tessel::test::FileLines;
 using tessel::test::TempFolder;
 using tessel::test::WriteFile;
 
 namespace
 {
 constexpr float Frame = 1.0f / 60.0f;
-
-std::vector<std::string> Lines(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFile(file));
-    std::string line;
-    while (std::getline(in, line))
-    {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string Line(int n) { return "{\"n\":" + std::to_string(n) + "}"; }
 } // namespace
@@ -56,7 +45,7 @@ TEST(EventLogFile, KeepsLinesUntilFlushedAndDropsThemWithNowhereToWrite)
     file.Append(Line(3));
     file.Close(); // writes what is left
     file.Append(Line(4));
-    EXPECT_EQ(Lines(folder.Path() / "events.jsonl"), (std::vector<std::string>{Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(FileLines(folder.Path() / "events.jsonl"), (std::vector<std::string>{Line(1), Line(2), Line(3)}));
     EXPECT_EQ(file.DroppedLines(), 2u);
 }
 
@@ -65,7 +54,7 @@ TEST(EventLogFile, TheFrameLoopWritesAfterTenSecondsAtPausesAndAtTheEnd)
     TempFolder folder;
     EventLogFile file("events.jsonl");
     file.Open(folder.Path());
-    const auto written = [&] { return Lines(file.GetPath()).size(); };
+    const auto written = [&] { return FileLines(file.GetPath()).size(); };
     {
         Engine engine;
         engine.Step(Frame);
@@ -113,16 +102,16 @@ TEST(EventLogFile, RollsOverBeforeFourMegabytesKeepingOneOlderFile)
     EXPECT_EQ(file.GetRolledPath().filename(), "events.1.jsonl");
     EXPECT_LE(std::filesystem::file_size(file.GetRolledPath()), EventLogFile::RollOverBytes);
     EXPECT_LT(std::filesystem::file_size(file.GetPath()), 200u * 1024u);
-    const std::string firstRolled = Lines(file.GetRolledPath()).front();
+    const std::string firstRolled = FileLines(file.GetRolledPath()).front();
     EXPECT_EQ(nlohmann::json::parse(firstRolled)["n"], 0);
 
     fill(EventLogFile::RollOverBytes); // a second roll-over replaces the kept file
-    const std::vector<std::string> rolled = Lines(file.GetRolledPath());
+    const std::vector<std::string> rolled = FileLines(file.GetRolledPath());
     EXPECT_NE(nlohmann::json::parse(rolled.front())["n"], 0);
     // Nothing lost between the two files: the kept one ends where the current one starts.
     const int lastKept = nlohmann::json::parse(rolled.back())["n"];
-    EXPECT_EQ(nlohmann::json::parse(Lines(file.GetPath()).front())["n"], lastKept + 1);
-    EXPECT_EQ(nlohmann::json::parse(Lines(file.GetPath()).back())["n"], n - 1);
+    EXPECT_EQ(nlohmann::json::parse(FileLines(file.GetPath()).front())["n"], lastKept + 1);
+    EXPECT_EQ(nlohmann::json::parse(FileLines(file.GetPath()).back())["n"], n - 1);
 }
 
 TEST(EventLogFile, AFileThatCannotBeWrittenIsReportedOnceAndItsLinesWaitInMemory)
@@ -144,7 +133,7 @@ TEST(EventLogFile, AFileThatCannotBeWrittenIsReportedOnceAndItsLinesWaitInMemory
     std::filesystem::remove(blocked);
     std::filesystem::create_directory(blocked);
     EXPECT_TRUE(file.Flush());
-    EXPECT_EQ(Lines(blocked / "events.jsonl"), (std::vector<std::string>{Line(0), Line(1), Line(2)}));
+    EXPECT_EQ(FileLines(blocked / "events.jsonl"), (std::vector<std::string>{Line(0), Line(1), Line(2)}));
 
 }
 
@@ -167,7 +156,7 @@ TEST(EventLogFile, PastItsLimitTheBufferGivesUpItsOldestWholeLines)
     std::filesystem::remove(blocked);
     std::filesystem::create_directory(blocked);
     ASSERT_TRUE(file.Flush());
-    const std::vector<std::string> kept = Lines(blocked / "events.jsonl");
+    const std::vector<std::string> kept = FileLines(blocked / "events.jsonl");
     ASSERT_EQ(kept.size(), 10u);
     EXPECT_EQ(nlohmann::json::parse(kept.front())["n"], 5);
     EXPECT_EQ(nlohmann::json::parse(kept.back())["n"], 14);
@@ -239,7 +228,7 @@ TEST(EventLogFile, AProcessKilledWhileWritingLeavesOnlyWholeLines)
     file.Open(folder.Path());
     file.Append("{\"n\":-1}");
     ASSERT_TRUE(file.Flush());
-    const std::vector<std::string> lines = Lines(file.GetPath());
+    const std::vector<std::string> lines = FileLines(file.GetPath());
     ASSERT_GT(lines.size(), 2000u);
     int expected = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
