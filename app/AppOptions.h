@@ -28,6 +28,9 @@ struct AppOptions
     double PauseEverySeconds = 0.0;
     // How the desktop ad network behaves (--ads).
     sdk::DesktopAdSettings AdSettings;
+    // A testing aid: once this many seconds of game time have passed and a rewarded video
+    // is loaded, the run asks for one as the revive panel does; 0 = never.
+    double RequestVideoAtSeconds = 0.0;
 };
 
 // A headless run with no limit stops after this much game time.

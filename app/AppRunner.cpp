@@ -15,7 +15,10 @@
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/ui/PointerEventSystem.h"
 #include "game/scenes/FieldLook.h"
+#include "game/ads/Ads.h"
+#include "game/ads/IAdUsing.h"
 #include "game/scenes/GameScenes.h"
+#include "game/session/GameInst.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/DesktopAdNetwork.h"
 
@@ -51,7 +54,8 @@ struct GameRun
         // Headless runs go faster than real time: they have no use for a sound device.
         : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless})),
           AdNetwork(options.AdSettings, seed ^ 0xad0e7ull), AdNetworkInstall(AdNetwork),
-          PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds)
+          PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds),
+          RequestVideoAtSeconds(options.RequestVideoAtSeconds)
     {
         Random::Global().Seed(seed);
         if (options.bAutoplay)
@@ -77,6 +81,7 @@ struct GameRun
         TheEngine.Step(seconds);
         Summary.NoteFrame();
         ++Frames;
+        RequestVideoWhenDue();
         if (PauseEverySeconds > 0.0 && TheEngine.GetClock().GameTime >= NextPauseSeconds)
         {
             // The player leaves after this frame and is back for the next one.
@@ -87,6 +92,23 @@ struct GameRun
             {
                 NextPauseSeconds += PauseEverySeconds;
             }
+        }
+    }
+
+    // --request-video-at: one rewarded request, once it is due and a video is loaded.
+    void RequestVideoWhenDue()
+    {
+        if (RequestVideoAtSeconds <= 0.0 || TheEngine.GetClock().GameTime < RequestVideoAtSeconds ||
+            !game::GameInst::Exist())
+        {
+            return;
+        }
+        game::Ads* ads = game::GameInst::I()->Ads.Get();
+        if (ads && ads->HasLoadedAd(true))
+        {
+            Log::Info("A rewarded video is asked for (--request-video-at)");
+            ads->TryShowAd({}, {}, game::AdPlacement::Revive, true);
+            RequestVideoAtSeconds = 0.0;
         }
     }
 
@@ -118,6 +140,7 @@ struct GameRun
     long long Frames = 0;
     double PauseEverySeconds = 0.0;
     double NextPauseSeconds = 0.0;
+    double RequestVideoAtSeconds = 0.0;
     bool bSimulatedPause = false;
 };
 

@@ -65,6 +65,11 @@ int main(int argc, char** argv)
             std::string error;
             return tessel::sdk::DesktopAdSettings::Parse(text, error) ? std::string() : error;
         });
+    app.add_option("--request-video-at", options.RequestVideoAtSeconds,
+                   "Testing aid: after S seconds of game time, as soon as a rewarded video is loaded, ask for it "
+                   "as the revive panel does")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
     bool bStats = false;
     app.add_flag("--stats", bStats, "Print a report of the analytics kept in the data folder and exit");
 #ifndef NDEBUG

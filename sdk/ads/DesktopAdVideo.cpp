@@ -199,7 +199,7 @@ SceneObject& DesktopAdVideo::Build(SceneObject& parent, DesktopAdNetwork& networ
         video.Shapes.push_back({&rect, look.Centre, look.Reach, look.Speed, look.Phase});
     }
 
-    RectTransform& badge = AddAnchored(stage, "AdBadge", {0.0f, 1.0f}, {40.0f, -40.0f}, {300.0f, 90.0f});
+    RectTransform& badge = AddAnchored(stage, "AdBadge", {0.0f, 1.0f}, {40.0f, -40.0f}, {380.0f, 90.0f});
     AddImage(badge, Badge, 45.0f).bRaycastTarget = false;
     RectTransform& badgeText = AddRect(badge.GetSceneObject(), "Label");
     badgeText.FillParent();

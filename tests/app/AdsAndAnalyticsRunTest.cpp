@@ -180,17 +180,23 @@ TEST(AdsRun, TheBotNeverStaysBehindAShownVideoAndMostlyWatchesToTheEnd)
     EXPECT_GT(game::GameMode::I()->Score(), score);
 }
 
-TEST(AdsCommandLine, AdsSettingsAreCheckedAndListedInTheHelp)
+TEST(AdsCommandLine, AdOptionsAreCheckedAndListedInTheHelp)
 {
     const RunResult help = RunTessel("--help");
     EXPECT_NE(help.Output.find("--ads"), std::string::npos);
     EXPECT_NE(help.Output.find("--stats"), std::string::npos);
+    EXPECT_NE(help.Output.find("--request-video-at"), std::string::npos);
     for (const char* bad : {"--ads fill=2", "--ads code=0", "--ads speed=3"})
     {
         SCOPED_TRACE(bad);
         const RunResult r = RunTessel(std::string(bad) + " --headless --frames 1");
         EXPECT_NE(r.ExitCode, 0);
         EXPECT_NE(r.Output.find("--ads: "), std::string::npos) << r.Output;
+    }
+    for (const char* bad : {"--request-video-at 0", "--request-video-at -2"})
+    {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(RunTessel(std::string(bad) + " --headless --frames 1").ExitCode, 0);
     }
 }
 
