@@ -22,17 +22,15 @@ Handle<ServicePump>& Running()
     return pump;
 }
 
-// Calls `call` on every client registered now; one that unregisters meanwhile is skipped.
+// Calls `call` on every client. Clients leave only when they are destroyed, never from
+// inside these calls; one that joins meanwhile is called too. The list is not copied:
+// this runs every frame.
 template <class F>
 void ForEachClient(F call)
 {
-    const std::vector<IServicePumpClient*> clients = Clients();
-    for (IServicePumpClient* client : clients)
+    for (std::size_t i = 0; i < Clients().size(); ++i)
     {
-        if (std::find(Clients().begin(), Clients().end(), client) != Clients().end())
-        {
-            call(*client);
-        }
+        call(*Clients()[i]);
     }
 }
 } // namespace

@@ -243,8 +243,8 @@ TEST(AdsCommandLine, AHeadlessRunKeepsItsSessionInTheDataFolder)
 {
     TempFolder folder;
     const std::string dataDir = " --data-dir " + folder.Path().string();
-    ASSERT_EQ(RunTessel("--headless --autoplay --seed 3 --seconds 12 --ads latency=0.2" + dataDir).ExitCode, 0);
-    ASSERT_EQ(RunTessel("--headless --autoplay --seed 4 --seconds 2" + dataDir).ExitCode, 0);
+    ASSERT_EQ(RunTessel("--headless --autoplay --seed 3 --frames 60 --ads latency=0.2" + dataDir).ExitCode, 0);
+    ASSERT_EQ(RunTessel("--headless --autoplay --seed 4 --frames 60" + dataDir).ExitCode, 0);
     const RunResult r = RunTessel("--stats" + dataDir);
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_NE(r.Output.find("Sessions: 2\n"), std::string::npos) << r.Output;
