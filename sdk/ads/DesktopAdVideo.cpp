@@ -195,7 +195,9 @@ SceneObject& DesktopAdVideo::Build(SceneObject& parent, DesktopAdNetwork& networ
     for (const ShapeLook& look : ShapeLooks)
     {
         RectTransform& rect = AddAnchored(stage, "Shape", glm::vec2(0.5f), look.Centre, glm::vec2(look.Size));
-        AddImage(rect, look.Color, look.Size * look.Roundness).bRaycastTarget = false;
+        // Softened, so that the headline over them stays easy to read.
+        const glm::vec4 color{look.Color.r, look.Color.g, look.Color.b, look.Color.a * 0.7f};
+        AddImage(rect, color, look.Size * look.Roundness).bRaycastTarget = false;
         video.Shapes.push_back({&rect, look.Centre, look.Reach, look.Speed, look.Phase});
     }
 
