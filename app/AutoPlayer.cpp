@@ -35,7 +35,9 @@ constexpr std::string_view PlayAgainButtonName = "PlayAgain";
 constexpr std::string_view AcceptTermsButtonName = "AcceptTerms";
 } // namespace
 
-AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed) : TheInput(input), Choices(seed ^ 0xb07b07ull) {}
+AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed) : TheInput(input), Choices(seed ^ 0xb07b07ull), Videos(seed)
+{
+}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -112,6 +114,10 @@ void AutoPlayer::BeforeFrame()
     if (TapCooldown > 0)
     {
         --TapCooldown;
+    }
+    if (Videos.BeforeFrame([this](std::string_view name) { return TryTapButton(name); }))
+    {
+        return;
     }
     if (!game::GameMode::Exist())
     {

@@ -4,6 +4,9 @@
 // and releases: at the nearest cube of the waiting cube's power when there is one, else
 // at a random spot. After a game over it taps the play-again button once the panel takes
 // input; on a first run it accepts the terms panel the same way. It reads game state only to decide; every action goes through Input.
+// A rewarded video on screen it watches or closes as a person would (AdViewer.h), doing
+// nothing else meanwhile.
+#include "app/AdViewer.h"
 #include "engine/core/Random.h"
 
 #include <glm/glm.hpp>
@@ -47,5 +50,6 @@ private:
     glm::vec2 To{0.0f};
     int WaitFrames = 0;
     int TapCooldown = 0;
+    AdViewer Videos;
 };
 } // namespace tessel
