@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asked of a run.
 #include "app/BotSkill.h"
+#include "sdk/ads/DesktopAdSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,11 @@ struct AppOptions
     // A testing aid: every this many seconds of game time the player leaves (the application
     // pauses, so the game saves) and comes back on the next frame; 0 = never.
     double PauseEverySeconds = 0.0;
+    // How the desktop ad network behaves (--ads).
+    sdk::DesktopAdSettings AdSettings;
+    // A testing aid: once this many seconds of game time have passed and a rewarded video
+    // is loaded, the run asks for one as the revive panel does; 0 = never.
+    double RequestVideoAtSeconds = 0.0;
 };
 
 // A headless run with no limit stops after this much game time.

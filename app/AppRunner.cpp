@@ -14,8 +14,13 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/ui/PointerEventSystem.h"
+#include "game/ads/Ads.h"
+#include "game/ads/IAdUsing.h"
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
+#include "game/session/GameInst.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/DesktopAdNetwork.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +53,9 @@ struct GameRun
     explicit GameRun(const AppOptions& options, std::uint64_t seed)
         // Headless runs go faster than real time: they have no use for a sound device.
         : Audio(AudioDevice::Open(AudioDeviceOptions{44100, 1024, options.bHeadless})),
-          PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds)
+          AdNetwork(options.AdSettings, seed ^ 0xad0e7ull), AdNetworkInstall(AdNetwork),
+          PauseEverySeconds(options.PauseEverySeconds), NextPauseSeconds(options.PauseEverySeconds),
+          RequestVideoAtSeconds(options.RequestVideoAtSeconds)
     {
         Random::Global().Seed(seed);
         if (options.bAutoplay)
@@ -74,6 +81,7 @@ struct GameRun
         TheEngine.Step(seconds);
         Summary.NoteFrame();
         ++Frames;
+        RequestVideoWhenDue();
         if (PauseEverySeconds > 0.0 && TheEngine.GetClock().GameTime >= NextPauseSeconds)
         {
             // The player leaves after this frame and is back for the next one.
@@ -84,6 +92,23 @@ struct GameRun
             {
                 NextPauseSeconds += PauseEverySeconds;
             }
+        }
+    }
+
+    // --request-video-at: one rewarded request, once it is due and a video is loaded.
+    void RequestVideoWhenDue()
+    {
+        if (RequestVideoAtSeconds <= 0.0 || TheEngine.GetClock().GameTime < RequestVideoAtSeconds ||
+            !game::GameInst::Exist())
+        {
+            return;
+        }
+        game::Ads* ads = game::GameInst::I()->Ads.Get();
+        if (ads && ads->HasLoadedAd(true))
+        {
+            Log::Info("A rewarded video is asked for (--request-video-at)");
+            ads->TryShowAd({}, {}, game::AdPlacement::Revive, true);
+            RequestVideoAtSeconds = 0.0;
         }
     }
 
@@ -102,6 +127,9 @@ struct GameRun
     void AdoptSimulatedPause() { bSimulatedPause = false; }
 
     std::unique_ptr<AudioDevice> Audio; // first in, last out: the engine's sources feed it
+    // Outlives the engine, whose objects show its videos.
+    sdk::DesktopAdNetwork AdNetwork;
+    sdk::ScopedAdNetwork AdNetworkInstall;
     Engine TheEngine;
     PhysicsWorld World{TheEngine};
     Input TouchInput{TheEngine};
@@ -112,6 +140,7 @@ struct GameRun
     long long Frames = 0;
     double PauseEverySeconds = 0.0;
     double NextPauseSeconds = 0.0;
+    double RequestVideoAtSeconds = 0.0;
     bool bSimulatedPause = false;
 };
 

@@ -70,7 +70,7 @@ float Gaussian(Random& random)
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed, BotSkill skill)
-    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull)
+    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed)
 {
     Field.reserve(FieldCapacity);
 }
@@ -324,6 +324,10 @@ void AutoPlayer::BeforeFrame()
     if (TapCooldown > 0)
     {
         --TapCooldown;
+    }
+    if (Videos.BeforeFrame([this](std::string_view name) { return TryTapButton(name); }))
+    {
+        return;
     }
     if (!game::GameMode::Exist())
     {

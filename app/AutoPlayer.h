@@ -12,7 +12,9 @@
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
 // run it accepts the terms panel the same way. It reads game state only to decide; every
-// action goes through Input.
+// action goes through Input. A rewarded video on screen it watches or closes as a person
+// would (AdViewer.h), doing nothing else meanwhile.
+#include "app/AdViewer.h"
 #include "app/BotSkill.h"
 #include "engine/core/Random.h"
 
@@ -87,5 +89,6 @@ private:
     int LoadedPow = 0;
     float AimLimit = 0.0f;
     std::vector<FieldCube> Field;
+    AdViewer Videos;
 };
 } // namespace tessel

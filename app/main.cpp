@@ -1,14 +1,18 @@
 // The tessel executable: parses the command line and runs the game.
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
+#include "app/DeviceEventFiles.h"
+#include "app/EventStats.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
 #include "game/ui/UISafeArea.h"
+#include "sdk/ads/DesktopAdSettings.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
@@ -58,6 +62,21 @@ int main(int argc, char** argv)
         ->type_name("S")
         ->check(CLI::PositiveNumber)
         ->needs(screenshot);
+    std::string adSettings;
+    app.add_option("--ads", adSettings,
+                   "Desktop ad network: latency=S, fill=P, fail-display=P, code=N, length=S, refuse-show=P")
+        ->type_name("KEY=VALUE,...")
+        ->check([](const std::string& text) {
+            std::string error;
+            return tessel::sdk::DesktopAdSettings::Parse(text, error) ? std::string() : error;
+        });
+    app.add_option("--request-video-at", options.RequestVideoAtSeconds,
+                   "Testing aid: after S seconds of game time, as soon as a rewarded video is loaded, ask for it "
+                   "as the revive panel does")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
+    bool bStats = false;
+    app.add_flag("--stats", bStats, "Print a report of the analytics kept in the data folder and exit");
 #ifndef NDEBUG
     // Development builds can lay the UI out inside a phone's cut-outs.
     std::string simSafeArea;
@@ -82,11 +101,23 @@ int main(int argc, char** argv)
     {
         tessel::DataFolder::SetExplicit(dataDir);
     }
+    if (bStats)
+    {
+        const std::filesystem::path folder = tessel::DataFolder::Get();
+        std::fputs(tessel::EventStats::Read(folder).Report(folder).c_str(), stdout);
+        return 0;
+    }
+    std::string adError;
+    options.AdSettings = *tessel::sdk::DesktopAdSettings::Parse(adSettings, adError);
     // Opening the store creates the data folder; a folder that cannot be written leaves an
     // in-memory store and an error line, and the program goes on.
     tessel::Prefs::Open(tessel::DataFolder::Get());
     tessel::AppRunner::InstallSignalHandlers();
-    const int exitCode = tessel::AppRunner(options).Run();
+    int exitCode = 0;
+    {
+        const tessel::DeviceEventFiles eventFiles(tessel::DataFolder::Get());
+        exitCode = tessel::AppRunner(options).Run();
+    }
     tessel::Prefs::Close();
     return exitCode;
 }

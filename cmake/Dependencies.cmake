@@ -9,6 +9,9 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 if(TESSEL_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Local HTTP and HTTPS servers and the certificates they present, made by the tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  find_package(OpenSSL REQUIRED)
 endif()
 if(TESSEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)
@@ -30,6 +33,9 @@ find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf
 find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
   PATHS /usr/share/fonts/truetype/font-awesome /usr/share/fonts-font-awesome/fonts /usr/share/fonts
   NO_DEFAULT_PATH)
+
+# HTTP requests (the engine's network facility).
+find_package(CURL REQUIRED)
 
 # 3D physics. Debian's Bullet CMake config is broken; pkg-config gives the right flags.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
 
@@ -41,6 +42,9 @@ Engine::~Engine()
     Routines.reset();
     Tweens.reset();
     Scenes.reset();
+    // Last: the routines and components that held requests are gone; a request held
+    // anywhere else ends as cancelled.
+    Http.reset();
     CurrentEngine = nullptr;
 }
 
@@ -51,6 +55,15 @@ Engine& Engine::Current()
 }
 
 bool Engine::HasCurrent() { return CurrentEngine != nullptr; }
+
+HttpClient& Engine::GetHttp()
+{
+    if (!Http)
+    {
+        Http = std::make_unique<HttpClient>();
+    }
+    return *Http;
+}
 
 SceneObject& Engine::NewObject(std::string name, Scene* scene, bool bTemplate, bool bActivate)
 {
@@ -548,6 +561,10 @@ void Engine::Step(float realSeconds)
     if (InputHook)
     {
         InputHook();
+    }
+    if (Http)
+    {
+        Http->Poll();
     }
 
     FixedAccumulator += Clock.DeltaTime;

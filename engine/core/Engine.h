@@ -1,7 +1,8 @@
 #pragma once
 // The engine: owns every scene object, the scenes, the clocks, the routine scheduler and
 // the tweens, and runs the frame loop. One frame is, in order:
-//   1. input (the input hook);
+//   1. input (the input hook), then the network: HTTP transfers move on and those that
+//      ended are completed (HttpClient::Poll, never waiting);
 //   2. physics steps: as many fixed 0.02 s steps as game time has accumulated (none while
 //      the time scale is 0), each = FixedUpdate, the physics world's step (which reports
 //      contacts), then routines waiting for a physics step;
@@ -28,6 +29,7 @@ namespace tessel
 {
 class RoutineScheduler;
 class TweenManager;
+class HttpClient;
 
 // The physics world's part of a frame; supplied by the physics module.
 class IPhysicsStepper
@@ -63,6 +65,8 @@ public:
     RoutineScheduler& GetRoutines() { return *Routines; }
     TweenManager& GetTweens() { return *Tweens; }
     Random& GetRandom() { return Random::Global(); }
+    // The HTTP facility, made on first use; polled at the start of every frame.
+    HttpClient& GetHttp();
 
     // A new active root object in the active scene.
     SceneObject& CreateObject(std::string name);
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<SceneManager> Scenes;
     std::unique_ptr<RoutineScheduler> Routines;
     std::unique_ptr<TweenManager> Tweens;
+    std::unique_ptr<HttpClient> Http;
 
     std::vector<std::unique_ptr<SceneObject>> Objects; // creation order; holes until compacted
     int ObjectHoles = 0;

@@ -4,6 +4,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/ads/Ads.h"
+#include "game/ads/IAdUsing.h"
 #include "game/core/AllCubes.h"
 #include "game/core/CubeCollider.h"
 #include "game/core/CustomUtils.h"
@@ -446,8 +448,14 @@ void GameMode::Restart()
     }
     SetNewStart();
     bIsGameover = false;
-    // The non-rewarded request at "Restart" goes to the ad coordinator, which answers it
-    // as not available; there is none in this build, so nothing is asked.
+    // Answered as not available (and reported so); nothing waits on it.
+    if (GameInst::Exist())
+    {
+        if (game::Ads* ads = GameInst::I()->Ads.Get())
+        {
+            ads->TryShowAd({}, {}, AdPlacement::Restart, false);
+        }
+    }
 }
 
 void GameMode::SetLoadData(const AllSaveInfo& saveInfo)

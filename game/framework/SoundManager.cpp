@@ -124,18 +124,17 @@ void SoundManager::SwitchMuteMusic()
 
 void SoundManager::TemporaryDisableSounds(bool bDisable)
 {
-    if (SFCVolume() == 0)
-    {
-        return;
-    }
-    const float volume = bDisable ? 0.0f : 1.0f;
+    // Restoring gives each source the volume of its own switch: the player's music switch
+    // survives an ad, and with effects off the music still goes quiet under one.
+    const float effects = bDisable ? 0.0f : static_cast<float>(SFCVolume());
+    const float music = bDisable ? 0.0f : static_cast<float>(BGMusicVolume());
     if (AudioSource* sfx = SFXSource.Get())
     {
-        sfx->SetVolume(volume);
+        sfx->SetVolume(effects);
     }
-    if (AudioSource* music = MusicSource.Get())
+    if (AudioSource* source = MusicSource.Get())
     {
-        music->SetVolume(volume);
+        source->SetVolume(music);
     }
 }
 } // namespace tessel::game

@@ -63,8 +63,8 @@ public:
     void SwitchMuteSFX();
     // Switching music back on restarts the track from its beginning.
     void SwitchMuteMusic();
-    // Silences (true) or restores (false) both sources around an advertisement; does
-    // nothing while effects are off. Restoring sets both to 1, whatever the music switch.
+    // Silences (true) or restores (false) both sources around an advertisement, whatever
+    // the switches; restoring sets each source to its own switch's volume.
     void TemporaryDisableSounds(bool bDisable);
 
     void RemapReferences(const CloneMap& map) override

@@ -7,6 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
+#include "game/ads/Ads.h"
+#include "game/ads/Analytics.h"
+#include "game/ads/AttributionComp.h"
+#include "game/ads/MetricsComp.h"
 #include "game/framework/TesselSounds.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/TermsPanelBuilder.h"
@@ -39,6 +43,17 @@ void BuildFirstScene(Scene& scene)
     FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
     inst->Sounds = sounds;
     inst->MSounds = bank;
+
+    // The analytics fan-out with both services beside it, and the ad coordinator, which
+    // adds its network adapter at start-up; children of the session, so kept with it.
+    SceneObject& analyticsObject = scene.CreateObject("Analytics");
+    analyticsObject.GetTransform().SetParent(&session.GetTransform(), false);
+    inst->Analytics = analyticsObject.AddComponent<Analytics>();
+    analyticsObject.AddComponent<MetricsComp>();
+    analyticsObject.AddComponent<AttributionComp>();
+    SceneObject& adsObject = scene.CreateObject("Ads");
+    adsObject.GetTransform().SetParent(&session.GetTransform(), false);
+    inst->Ads = adsObject.AddComponent<Ads>();
 
     // Not kept: the terms panel and its backdrop go when the game scene replaces this one.
     Camera* camera = scene.CreateObject("Main Camera").AddComponent<Camera>();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ads/Ads.h"
 #include "game/core/GameMode.h"
 #include "game/session/GameInst.h"
 
@@ -164,7 +165,18 @@ void GameUI::OnGameOver()
     {
         return;
     }
-    // No ad coordinator yet, so no rewarded video can be ready to offer a revive.
+    const game::Ads* ads = GameInst::I()->Ads.Get();
+    if (ads && ads->HasLoadedAd(true))
+    {
+        ShowRevivePanel();
+        return;
+    }
+    InitGameOverUI();
+}
+
+void GameUI::ShowRevivePanel()
+{
+    // No revive panel in the scene yet: the game-over panel leads to the next game.
     InitGameOverUI();
 }
 

@@ -6,12 +6,12 @@
 // (anchored Y 413 back to its laid-out Y over 1 s of game time).
 //
 // Panels that are not part of the scene yet: the new-record reward panel, the perk panel,
-// the info and settings panels, the revive panel, the ad coordinator and the game
+// the info and settings panels, the revive panel and the game
 // services. Until they are, the operations that need them do the safe thing:
 // ShowWowPanel answers false, ShowBuyPanel logs and unfreezes the game (play never stays
 // frozen behind a panel that is not there), ShowInfoPanel, OnSettingsClick and
 // OnLeaderboardsClick log and do nothing, and a game over goes straight to the game-over
-// panel (no rewarded video can be ready to offer a revive).
+// panel (also when a rewarded video is ready to offer a revive).
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/TextLabel.h"
@@ -90,6 +90,8 @@ public:
 
 private:
     void SlideHeaderIn();
+    // Offers a revive for a rewarded video at game over.
+    void ShowRevivePanel();
 
     Handle<tessel::game::GameMode> SubscribedMode; // the game mode whose event we follow
     float HeaderLayoutY = 0.0f;

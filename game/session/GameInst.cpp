@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ads/Ads.h"
+#include "game/ads/Analytics.h"
 #include "game/core/AllCubes.h"
 #include "game/core/CustomUtils.h"
 #include "game/core/GameMode.h"
@@ -29,7 +31,14 @@ void GameInst::Start()
         GameMode = engine.FindObjectOfType<game::GameMode>();
     }
     engine.GetScenes().SceneLoaded.Subscribe(this, &GameInst::OnSceneLoaded);
-    // Analytics and ads start here once they exist.
+    if (game::Analytics* analytics = Analytics.Get())
+    {
+        analytics->Init();
+    }
+    if (game::Ads* ads = Ads.Get())
+    {
+        ads->Init(Analytics.Get());
+    }
     sdk::Haptics::Get().SetEnabled(CustomUtils::GetVibration() == 1);
     // Notifications and game services start here once they exist.
     if (SoundManager* sounds = Sounds.Get())
@@ -214,8 +223,11 @@ Routine GameInst::AskUserForReview()
 
 void GameInst::GameOver(std::int32_t MaxPow)
 {
-    // Analytics and the leaderboard receive MaxPow here once they exist.
-    (void)MaxPow;
+    if (game::Analytics* analytics = Analytics.Get())
+    {
+        analytics->SendGameOver(MaxPow);
+    }
+    // The leaderboard receives MaxPow here once it exists.
     DeleteSaveInfo();
 }
 } // namespace tessel::game

@@ -21,6 +21,8 @@
 
 namespace tessel::game
 {
+class Ads;
+class Analytics;
 class GameMode;
 class PopupPanel;
 class SoundManager;
@@ -35,9 +37,13 @@ public:
 
     // The first-run terms panel (first scene); its accept button calls OnTermsClick.
     tessel::Handle<game::PopupPanel> TermsPanel;
+    // The ad coordinator (first scene).
+    tessel::Handle<game::Ads> Ads;
     // The sound manager and the game's sound bank (first scene).
     tessel::Handle<game::SoundManager> Sounds;
     tessel::Handle<game::TesselSounds> MSounds;
+    // The analytics fan-out (first scene).
+    tessel::Handle<game::Analytics> Analytics;
     // The saved-game record in memory; created on the first load or save.
     std::optional<AllSaveInfo> UserInfo;
     // The game mode of the game scene; set by StartNewSession or looked up.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -38,7 +40,7 @@ TEST(CommandLine, UnknownOptionFailsWithMessage)
 
 TEST(CommandLine, DataDirGetsThePreferenceStore)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tessel-cli-data" / "nested";
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("tessel-cli-data-" + std::to_string(getpid())) / "nested";
     std::filesystem::remove_all(dir.parent_path());
     const RunResult r = RunTessel("--headless --frames 1 --data-dir " + dir.string());
     EXPECT_EQ(r.ExitCode, 0) << r.Output;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +55,8 @@ protected:
     void SetUp() override
     {
         Folder = std::filesystem::path(::testing::TempDir()) /
-                 ("tessel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tessel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         // A machine without the offscreen driver cannot run these.

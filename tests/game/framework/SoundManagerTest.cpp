@@ -291,32 +291,34 @@ TEST_F(SoundManagerTest, MusicStartsWhateverTheSwitchAndSwitchingItOnRestartsThe
     EXPECT_NEAR(Rig.Music->GetTime(), 0.5f, 1e-3f);
 }
 
-TEST_F(SoundManagerTest, TemporaryDisableSilencesAndRestoresBothSourcesOnlyWithEffectsOn)
+TEST_F(SoundManagerTest, TemporaryDisableSilencesBothSourcesAndRestoresThePlayersSwitches)
 {
     struct Case
     {
         int Effects;
         int Music;
-        bool bDisable;
-        float WantSfx;
+        float WantSfx; // after restoring
         float WantMusic;
     };
     const Case cases[] = {
-        {1, 1, true, 0.0f, 0.0f},
-        {1, 1, false, 1.0f, 1.0f},
-        {1, 0, true, 0.0f, 0.0f},
-        {1, 0, false, 1.0f, 1.0f}, // restoring ignores the music switch
-        {0, 1, true, 0.0f, 1.0f},  // effects off: the volumes Init set stay
-        {0, 0, false, 0.0f, 0.0f},
+        {1, 1, 1.0f, 1.0f},
+        {1, 0, 1.0f, 0.0f}, // music switched off stays off
+        {0, 1, 0.0f, 1.0f}, // effects off: the music still goes quiet under the ad
+        {0, 0, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
     {
         Prefs::SetInt(Constants::PrefKeys::SoundVolume, c.Effects);
         Prefs::SetInt(Constants::PrefKeys::MusicVolume, c.Music);
         Manager.Init();
-        Manager.TemporaryDisableSounds(c.bDisable);
-        EXPECT_EQ(Rig.Sfx->GetVolume(), c.WantSfx) << c.Effects << c.Music << c.bDisable;
-        EXPECT_EQ(Rig.Music->GetVolume(), c.WantMusic) << c.Effects << c.Music << c.bDisable;
+        Manager.TemporaryDisableSounds(true);
+        EXPECT_EQ(Rig.Sfx->GetVolume(), 0.0f) << c.Effects << c.Music;
+        EXPECT_EQ(Rig.Music->GetVolume(), 0.0f) << c.Effects << c.Music;
+        Manager.TemporaryDisableSounds(false);
+        EXPECT_EQ(Rig.Sfx->GetVolume(), c.WantSfx) << c.Effects << c.Music;
+        EXPECT_EQ(Rig.Music->GetVolume(), c.WantMusic) << c.Effects << c.Music;
+        EXPECT_EQ(Prefs::GetInt(Constants::PrefKeys::SoundVolume, -1), c.Effects) << "the switches are left as they were";
+        EXPECT_EQ(Prefs::GetInt(Constants::PrefKeys::MusicVolume, -1), c.Music);
     }
 }
 
