@@ -32,4 +32,11 @@ find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
   NO_DEFAULT_PATH)
 
 # 3D physics. Debian's Bullet CMake config is broken; pkg-config gives the right flags.
+# engine/physics reaches into Bullet's internals (its solver pools, the world's body lists,
+# the broadphase's stage lists), written against this version; a check there says so too.
+set(TESSEL_BULLET_VERSION 3.24)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+if(NOT BULLET_VERSION VERSION_EQUAL TESSEL_BULLET_VERSION)
+  message(FATAL_ERROR "Bullet ${TESSEL_BULLET_VERSION} is required (engine/physics uses its internals); "
+                      "pkg-config found ${BULLET_VERSION}")
+endif()
