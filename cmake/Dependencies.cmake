@@ -14,14 +14,11 @@ if(TESSEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Window, GL and text.
+# Window, GL, text and the sound device (SDL's own; the engine mixes its sounds itself).
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-
-# Sound output: SDL_mixer opens the device; the engine mixes into it itself.
-find_package(SDL2_mixer CONFIG REQUIRED)
 
 # Fonts the game draws with; found at configure time, looked up again at run time.
 find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf

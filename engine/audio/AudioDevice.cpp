@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -72,40 +71,47 @@ bool AudioDevice::TryOpen(const AudioDeviceOptions& options, std::string& error)
         return false;
     }
     bSdlAudio = true;
-    if (Mix_OpenAudio(options.SampleRate, AUDIO_S16SYS, AudioMixer::OutputChannels, options.BufferFrames) != 0)
+    SDL_AudioSpec desired{};
+    desired.freq = options.SampleRate;
+    desired.format = AUDIO_S16SYS;
+    desired.channels = static_cast<Uint8>(AudioMixer::OutputChannels);
+    desired.samples = static_cast<Uint16>(std::clamp(options.BufferFrames, 64, 8192));
+    desired.callback = &AudioDevice::Feed;
+    desired.userdata = this;
+    SDL_AudioSpec obtained{};
+    // The mixer runs at whatever rate and channel count the device likes best; SDL converts
+    // the sample format, so the callback always writes 16-bit samples.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained,
+                                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (id == 0)
     {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return false;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
+    if (obtained.freq <= 0 || obtained.channels == 0)
     {
-        error = Mix_GetError();
-        Mix_CloseAudio();
+        error = "the audio device reports no sample rate or channels";
+        SDL_CloseAudioDevice(id);
         return false;
     }
-    bOpen = true;
-    SampleRate = frequency;
-    Format = format;
-    Channels = channels;
+    DeviceId = id;
+    SampleRate = obtained.freq;
+    Channels = obtained.channels;
     const char* driver = SDL_GetCurrentAudioDriver();
     DriverName = driver ? driver : "";
-    Mixer = std::make_unique<AudioMixer>(frequency);
-    Scratch.assign(static_cast<std::size_t>(std::max(options.BufferFrames, 256)) * AudioMixer::OutputChannels, 0.0f);
-    // SDL_mixer's own channels would be mixed on top with clipping; the engine mixes alone.
-    Mix_AllocateChannels(0);
-    Mix_HookMusic(&AudioDevice::Feed, this);
+    Mixer = std::make_unique<AudioMixer>(SampleRate);
+    Scratch.assign(static_cast<std::size_t>(std::max<int>(obtained.samples, 256)) * AudioMixer::OutputChannels, 0.0f);
+    // Everything the callback reads is in place: the device starts playing.
+    SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
 AudioDevice::~AudioDevice()
 {
-    if (bOpen)
+    if (DeviceId != 0)
     {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
+        // Returns once the callback has run for the last time.
+        SDL_CloseAudioDevice(DeviceId);
     }
     if (AudioMixer::Current() == Mixer.get())
     {
@@ -130,14 +136,12 @@ void AudioDevice::Feed(void* opaque, std::uint8_t* stream, int bytes)
     // Runs on SDL's audio thread.
     auto* device = static_cast<AudioDevice*>(opaque);
     const int channels = device->Channels;
-    const bool bFloat = device->Format == AUDIO_F32SYS;
-    const int sampleBytes = bFloat ? 4 : 2;
-    if ((!bFloat && device->Format != AUDIO_S16SYS) || device->IsPaused())
+    if (device->IsPaused())
     {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }
-    int frames = bytes / (sampleBytes * channels);
+    int frames = bytes / static_cast<int>(sizeof(std::int16_t) * static_cast<std::size_t>(channels));
     const int chunk = static_cast<int>(device->Scratch.size()) / AudioMixer::OutputChannels;
     std::uint8_t* write = stream;
     while (frames > 0)
@@ -160,16 +164,9 @@ void AudioDevice::Feed(void* opaque, std::uint8_t* stream, int bytes)
                 {
                     value = c == 0 ? left : right;
                 }
-                if (bFloat)
-                {
-                    std::memcpy(write, &value, sizeof(float));
-                }
-                else
-                {
-                    const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-                    std::memcpy(write, &sample, sizeof(sample));
-                }
-                write += sampleBytes;
+                const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+                std::memcpy(write, &sample, sizeof(sample));
+                write += sizeof(sample);
             }
         }
         frames -= count;

@@ -1,9 +1,9 @@
 #pragma once
-// The sound output: opens SDL's audio through SDL_mixer and feeds it from an AudioMixer
-// of the device's rate, which is the current mixer (AudioMixer::Current()) while the
-// device is open. One device at a time.
+// The sound output: opens an SDL audio device whose callback pulls 16-bit frames from an
+// AudioMixer of the device's rate, which is the current mixer (AudioMixer::Current())
+// while the device is open. One device at a time.
 //
-// Without a sound device (Mix_OpenAudio fails), SDL's audio is restarted with its "dummy"
+// Without a sound device (SDL_OpenAudioDevice fails), SDL's audio is restarted with its "dummy"
 // driver, which takes the sound in real time and throws it away; one information line
 // says so and everything else behaves as with a device. SDL_AUDIODRIVER picks a driver
 // as usual ("disk" with SDL_DISKAUDIOFILE writes the raw output to a file).
@@ -62,8 +62,7 @@ private:
     std::string DriverName;
     int SampleRate = 0;
     int Channels = 0;
-    std::uint16_t Format = 0;
-    bool bOpen = false;
+    std::uint32_t DeviceId = 0; // SDL's; 0 when none is open
     bool bSilent = false;
     bool bSdlAudio = false;
     std::atomic<bool> bOutputPaused{false};
