@@ -49,6 +49,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
                 }
                 raw->bOpenFailed = true;
             }
+            // SDL keeps its error text in data of the calling thread, which only threads
+            // it made itself give back on their own.
+            SDL_TLSCleanup();
             raw->bOpenerDone.store(true, std::memory_order_release);
         });
     return device;
