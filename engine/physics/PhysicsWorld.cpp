@@ -12,6 +12,11 @@
 #include <cassert>
 #include <iterator>
 
+// The solver, world and broadphase below use Bullet's protected members (its work pools,
+// the lists of bodies and collision objects, the broadphase's stage lists) as they are in
+// this version; another one needs them read again before this check moves.
+static_assert(BT_BULLET_VERSION == 324, "engine/physics is written against Bullet 3.24");
+
 namespace tessel
 {
 using bullet::ToBt;

@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
@@ -18,6 +17,7 @@
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
 #include "game/sound/GameSoundBank.h"
+#include "game/sound/GameSoundLoader.h"
 
 #include <string>
 
@@ -39,8 +39,11 @@ void BuildFirstScene(Scene& scene)
     sounds->SFXSource = effects;
     sounds->MusicSource = music;
     TesselSounds* bank = session.AddComponent<TesselSounds>();
-    const AudioDevice* device = AudioDevice::Current();
-    FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
+    // The clips are rendered off the main thread once they can be heard.
+    FillSoundBank(*bank, PendingGameSounds());
+    GameSoundLoader* loader = session.AddComponent<GameSoundLoader>();
+    loader->Bank = bank;
+    loader->Sounds = sounds;
     inst->Sounds = sounds;
     inst->MSounds = bank;
 

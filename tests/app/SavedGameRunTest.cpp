@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -184,9 +185,18 @@ public:
     // what it writes so that it never blocks on a full pipe.
     void LetRun(int milliseconds)
     {
+        // The whole wait is bounded, not each poll: a run that writes more often than the
+        // wait would otherwise be let run to its end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         pollfd waiting{ErrorPipe, POLLIN, 0};
-        while (poll(&waiting, 1, milliseconds) > 0)
+        while (true)
         {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            {
+                return;
+            }
             char buffer[512];
             const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
             if (count <= 0)
