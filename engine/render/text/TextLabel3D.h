@@ -6,6 +6,9 @@
 // mirrored (both sides are drawn; put it just in front of the surface it labels so that
 // the depth test hides it from behind). Size is the font size in local units (a line is
 // about 1.17 of it, a digit about 0.73 of it tall); the transform's scale applies on top.
+// With a FitSize, a text too large for it is drawn smaller: its glyphs shrink together
+// about the label's origin until their ink lies inside a FitSize box centred there, so a
+// long number stays on the face it labels while a short one keeps Size.
 #include "engine/core/Component.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/ui/TextAlignment.h"
@@ -32,6 +35,8 @@ public:
     glm::vec4 Color{1.0f};
     TextAlignment Alignment = TextAlignment::Center;
     std::string FontName; // empty: the "text" font
+    // Local units; no fitting unless both are positive.
+    glm::vec2 FitSize{0.0f};
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +51,7 @@ private:
     std::string LaidOutText;
     std::string LaidOutFontName;
     float LaidOutSize = 0.0f;
+    glm::vec2 LaidOutFitSize{0.0f};
     TextAlignment LaidOutAlignment = TextAlignment::Center;
     Font* LaidOutFont = nullptr;
     std::uint32_t LaidOutRevision = 0;

@@ -48,6 +48,38 @@ void main()
 
 const VertexLayout TextVertexLayout{false, true, true};
 constexpr int MaxLayoutPasses = 4;
+
+// Shrinks `quads` about the origin until their ink lies within `fit` centred there.
+void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit)
+{
+    if (!(fit.x > 0.0f && fit.y > 0.0f) || quads.empty())
+    {
+        return;
+    }
+    glm::vec2 reach(0.0f); // farthest ink from the origin on each axis
+    for (const GlyphQuad& quad : quads)
+    {
+        reach = glm::max(reach, glm::max(glm::abs(quad.Min), glm::abs(quad.Max)));
+    }
+    const glm::vec2 room = fit * 0.5f;
+    float scale = 1.0f;
+    if (reach.x > room.x)
+    {
+        scale = room.x / reach.x;
+    }
+    if (reach.y > room.y)
+    {
+        scale = std::min(scale, room.y / reach.y);
+    }
+    if (scale < 1.0f)
+    {
+        for (GlyphQuad& quad : quads)
+        {
+            quad.Min *= scale;
+            quad.Max *= scale;
+        }
+    }
+}
 } // namespace
 
 TextRenderer3D::TextRenderer3D(FontLibrary& fonts)
@@ -79,7 +111,8 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
 {
     Font* font = Fonts.GetFont(label.FontName, AtlasPixelSize);
     if (label.bLaidOut && label.LaidOutFont == font && label.LaidOutText == label.Text &&
-        label.LaidOutSize == label.Size && label.LaidOutAlignment == label.Alignment &&
+        label.LaidOutSize == label.Size && label.LaidOutFitSize == label.FitSize &&
+        label.LaidOutAlignment == label.Alignment &&
         label.LaidOutFontName == label.FontName && (!font || label.LaidOutRevision == font->GetAtlas().GetRevision()))
     {
         return;
@@ -94,14 +127,22 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
         options.Size = label.Size;
         options.Alignment = label.Alignment;
         Layout.Layout(*font, label.Text, options, UiRect{}, label.Quads);
+        FitInside(label.Quads, label.FitSize);
         label.LaidOutRevision = font->GetAtlas().GetRevision();
     }
     label.LaidOutFont = font;
     label.LaidOutText = label.Text;
     label.LaidOutFontName = label.FontName;
     label.LaidOutSize = label.Size;
+    label.LaidOutFitSize = label.FitSize;
     label.LaidOutAlignment = label.Alignment;
     label.bLaidOut = true;
+}
+
+const std::vector<GlyphQuad>& TextRenderer3D::LayOut(TextLabel3D& label)
+{
+    EnsureLayout(label);
+    return label.Quads;
 }
 
 void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera& camera)
