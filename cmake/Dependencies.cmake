@@ -19,6 +19,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Asked directly when SDL's record of an X11 window's size may be stale (engine/platform).
+find_package(X11)
 
 # Sound output: SDL_mixer opens the device; the engine mixes into it itself.
 find_package(SDL2_mixer CONFIG REQUIRED)
