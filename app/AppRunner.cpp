@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include "app/AutoPlayer.h"
+#include "app/FramePacing.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -27,6 +29,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tessel
@@ -36,7 +39,6 @@ namespace
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 constexpr float LongestFrameSeconds = 0.1f;
 constexpr double ProgressEverySeconds = 10.0;
-constexpr int BackgroundWaitMilliseconds = 100;
 
 volatile std::sig_atomic_t bSignalled = 0;
 
@@ -192,7 +194,10 @@ int AppRunner::RunHeadless()
 int AppRunner::RunWindowed()
 {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowOptions{}, error);
+    WindowOptions windowOptions;
+    // A rate asked for is kept to, so vsync must not hold it to the display's.
+    windowOptions.bVsync = !Options.FramesPerSecond;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, error);
     if (!window)
     {
         std::fprintf(stderr, "tessel: %s; run with --headless --autoplay to play without a window\n", error.c_str());
@@ -208,7 +213,18 @@ int AppRunner::RunWindowed()
         GameRun run(Options, ChooseSeed(Options));
         run.TheEngine.SetRenderHook([&] { run.Renderer.RenderFrame(run.TheEngine, device); });
 
-        using Clock = std::chrono::steady_clock;
+        using Clock = FramePacer::Clock;
+        FramePacer pacer;
+        const auto choosePace = [&] {
+            const double rate = ChooseFrameRate(Options.FramesPerSecond, window->HasVsync(), window->GetRefreshRate());
+            if (rate != pacer.GetRate())
+            {
+                pacer.SetRate(rate);
+                Log::Info(rate > 0.0 ? fmt::format("Frames paced to {} per second", rate)
+                                     : std::string(window->HasVsync() ? "Frames paced by vsync" : "Frames unpaced"));
+            }
+        };
+        choosePace();
         Clock::time_point last = Clock::now();
         bool bShotTaken = false;
         while (!bSignalled && !window->IsQuitRequested())
@@ -233,11 +249,15 @@ int AppRunner::RunWindowed()
             }
             if (bBackground)
             {
-                window->WaitForEvents(BackgroundWaitMilliseconds);
+                // No frames and no polling: the process sleeps until the window comes back.
+                const LoopWait wait = ChooseLoopWait(true, pacer, Clock::now());
+                window->WaitForEvents(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait.For).count()));
+                pacer.Reset();
                 last = Clock::now();
                 continue;
             }
             const Clock::time_point now = Clock::now();
+            pacer.BeginFrame(now);
             const float realSeconds = std::chrono::duration<float>(now - last).count();
             last = now;
             run.Step(bScreenshot ? FixedFrameSeconds : std::min(realSeconds, LongestFrameSeconds));
@@ -266,6 +286,12 @@ int AppRunner::RunWindowed()
             if (IsOverLimit(run.Frames, gameSeconds))
             {
                 break;
+            }
+            choosePace(); // the window may have moved to another display
+            const LoopWait wait = ChooseLoopWait(false, pacer, Clock::now());
+            if (wait.What == LoopWait::Kind::Sleep)
+            {
+                std::this_thread::sleep_for(wait.For);
             }
         }
         if (bScreenshot && !bShotTaken)
