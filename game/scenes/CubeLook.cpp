@@ -108,7 +108,8 @@ SceneObject& MakeBody(Scene& scene, const char* name, const char* tag, const std
 
 // Labels parent with one label per listed face.
 void AddLabels(Scene& scene, SceneObject& root, const std::vector<const Face*>& faces, const std::string& text,
-               float size, const glm::vec4& color, const std::string& font = "", glm::vec2 fit = glm::vec2(0.0f))
+               float size, const glm::vec4& color, const std::string& font = "", glm::vec2 fit = glm::vec2(0.0f),
+               float minWidthScale = 1.0f)
 {
     SceneObject& texts = TemplateChild(scene, root, TextsName);
     for (const Face* face : faces)
@@ -122,6 +123,7 @@ void AddLabels(Scene& scene, SceneObject& root, const std::vector<const Face*>& 
         text3d->Color = color;
         text3d->FontName = font;
         text3d->FitSize = fit;
+        text3d->MinWidthScale = minWidthScale;
     }
 }
 
@@ -163,7 +165,7 @@ SceneObject& BuildCubeTemplate(Scene& scene, int pow)
                                  Mesh::Create(MeshBuilder::RoundedBox(CubeBevel, CubeBevelSegments)),
                                  colors[static_cast<std::size_t>(index)]);
     const std::string text = NumberText(pow);
-    AddLabels(scene, root, AllFaces(), text, LabelSize, LabelColor, "", glm::vec2(LabelRoom));
+    AddLabels(scene, root, AllFaces(), text, LabelSize, LabelColor, "", glm::vec2(LabelRoom), LabelMinWidthScale);
     AddTrail(scene, root);
     return root;
 }

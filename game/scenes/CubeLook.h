@@ -40,10 +40,12 @@ inline constexpr float Friction = 0.6f;
 inline constexpr float Bounce = 0.5f;
 
 // A label's font size on a face one unit across, for numbers of one and two digits; longer
-// ones shrink until their ink fits a square of LabelRoom on the face, so that every number
-// up to seven digits stays on its face with a margin.
+// ones are narrowed (to LabelMinWidthScale at most) and then shrunk until their ink fits a
+// square of LabelRoom on the face, so that every number up to seven digits stays on its
+// face with a margin, as tall as it can be.
 inline constexpr float LabelSize = 0.5f;
 inline constexpr float LabelRoom = 0.84f;
+inline constexpr float LabelMinWidthScale = 0.82f;
 // Labels stand this far out of the face centre, just in front of the surface.
 inline constexpr float LabelOffset = 0.505f;
 } // namespace CubeLook

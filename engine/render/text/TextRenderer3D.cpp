@@ -49,8 +49,9 @@ void main()
 const VertexLayout TextVertexLayout{false, true, true};
 constexpr int MaxLayoutPasses = 4;
 
-// Shrinks `quads` about the origin until their ink lies within `fit` centred there.
-void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit)
+// Narrows `quads` about the origin (down to `minWidthScale`), then shrinks them, until
+// their ink lies within `fit` centred there.
+void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit, float minWidthScale)
 {
     if (!(fit.x > 0.0f && fit.y > 0.0f) || quads.empty())
     {
@@ -62,16 +63,14 @@ void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit)
         reach = glm::max(reach, glm::max(glm::abs(quad.Min), glm::abs(quad.Max)));
     }
     const glm::vec2 room = fit * 0.5f;
-    float scale = 1.0f;
+    glm::vec2 scale(1.0f);
     if (reach.x > room.x)
     {
-        scale = room.x / reach.x;
+        scale.x = std::max(room.x / reach.x, std::clamp(minWidthScale, 0.0f, 1.0f));
     }
-    if (reach.y > room.y)
-    {
-        scale = std::min(scale, room.y / reach.y);
-    }
-    if (scale < 1.0f)
+    const float shrink = std::min({1.0f, room.x / (reach.x * scale.x), room.y / reach.y});
+    scale *= shrink;
+    if (scale != glm::vec2(1.0f))
     {
         for (GlyphQuad& quad : quads)
         {
@@ -112,6 +111,7 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
     Font* font = Fonts.GetFont(label.FontName, AtlasPixelSize);
     if (label.bLaidOut && label.LaidOutFont == font && label.LaidOutText == label.Text &&
         label.LaidOutSize == label.Size && label.LaidOutFitSize == label.FitSize &&
+        label.LaidOutMinWidthScale == label.MinWidthScale &&
         label.LaidOutAlignment == label.Alignment &&
         label.LaidOutFontName == label.FontName && (!font || label.LaidOutRevision == font->GetAtlas().GetRevision()))
     {
@@ -127,7 +127,7 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
         options.Size = label.Size;
         options.Alignment = label.Alignment;
         Layout.Layout(*font, label.Text, options, UiRect{}, label.Quads);
-        FitInside(label.Quads, label.FitSize);
+        FitInside(label.Quads, label.FitSize, label.MinWidthScale);
         label.LaidOutRevision = font->GetAtlas().GetRevision();
     }
     label.LaidOutFont = font;
@@ -135,6 +135,7 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
     label.LaidOutFontName = label.FontName;
     label.LaidOutSize = label.Size;
     label.LaidOutFitSize = label.FitSize;
+    label.LaidOutMinWidthScale = label.MinWidthScale;
     label.LaidOutAlignment = label.Alignment;
     label.bLaidOut = true;
 }

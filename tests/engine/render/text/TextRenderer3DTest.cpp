@@ -284,4 +284,17 @@ TEST_F(TextRenderer3DTest, AFitShrinksATextTooLargeForItAndLeavesTheRestAsLaidOu
         label.FitSize = c.Fit * 100.0f;
         EXPECT_EQ(inkOf(Renderer.LayOut(label)).second, freeInk);
     }
+
+    // Allowed to narrow, a text too wide first gets narrower glyphs, then smaller ones.
+    TextLabel3D& label = AddLabel("1234567");
+    label.Size = 0.5f;
+    const glm::vec2 freeInk = inkOf(std::vector<GlyphQuad>(Renderer.LayOut(label))).second;
+    label.FitSize = {1.0f, 1.0f};
+    const glm::vec2 shrunk = inkOf(std::vector<GlyphQuad>(Renderer.LayOut(label))).second;
+    label.MinWidthScale = 0.8f;
+    const auto [reach, narrowed] = inkOf(Renderer.LayOut(label));
+    EXPECT_NEAR(reach.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(narrowed.x, shrunk.x, 1e-3f) << "as wide as the fit allows either way";
+    EXPECT_NEAR(narrowed.y, shrunk.y / 0.8f, 1e-3f) << "a quarter taller";
+    EXPECT_NEAR(narrowed.x / freeInk.x, 0.8f * narrowed.y / freeInk.y, 1e-4f);
 }
