@@ -220,8 +220,9 @@ int AppRunner::RunWindowed()
             if (rate != pacer.GetRate())
             {
                 pacer.SetRate(rate);
-                Log::Info(rate > 0.0 ? fmt::format("Frames paced to {} per second", rate)
-                                     : std::string(window->HasVsync() ? "Frames paced by vsync" : "Frames unpaced"));
+                Log::Info(rate <= 0.0          ? std::string("Frames unpaced")
+                          : window->HasVsync() ? fmt::format("Frames paced by vsync, at most {:.0f} per second", rate)
+                                               : fmt::format("Frames paced to {:.0f} per second", rate));
             }
         };
         choosePace();

@@ -8,11 +8,8 @@ double ChooseFrameRate(std::optional<double> requested, bool bVsync, int display
     {
         return *requested > 0.0 ? *requested : 0.0;
     }
-    if (bVsync)
-    {
-        return 0.0;
-    }
-    return displayHz > 0 ? static_cast<double>(displayHz) : FramePacer::FallbackRate;
+    const double display = displayHz > 0 ? static_cast<double>(displayHz) : FramePacer::FallbackRate;
+    return bVsync ? display * VsyncBackstop : display;
 }
 
 LoopWait ChooseLoopWait(bool bBackground, const FramePacer& pacer, FramePacer::Clock::time_point now)

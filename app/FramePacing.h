@@ -2,7 +2,9 @@
 // How the windowed frame loop spends the time between frames. With vsync the swap waits for
 // the display; without it frames are paced to the display's refresh rate (FramePacer's
 // fallback when the display does not say); --fps N paces to N instead, 0 meaning as fast
-// as possible. A game in the background runs no frames: the loop blocks on the window's
+// as possible. With vsync the loop still keeps to a little above the display's rate, which
+// never holds a frame back while the swap waits, and keeps a swap that does not (an
+// offscreen or hidden surface on some drivers) from spinning flat out. A game in the background runs no frames: the loop blocks on the window's
 // events, waking only now and then so that a signal still ends the run.
 #include "engine/platform/FramePacer.h"
 
@@ -11,8 +13,11 @@
 
 namespace tessel
 {
-// Frames per second to pace to: 0 for none (vsync paces, or as fast as asked).
+// Frames per second to pace to: 0 for none (as fast as asked).
 double ChooseFrameRate(std::optional<double> requested, bool bVsync, int displayHz);
+
+// Over the display's rate, the pace kept behind vsync.
+inline constexpr double VsyncBackstop = 1.1;
 
 struct LoopWait
 {

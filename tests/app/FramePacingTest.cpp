@@ -8,7 +8,7 @@
 using namespace tessel;
 using namespace std::chrono_literals;
 
-TEST(FramePacing, TheRateIsAskedForOrTheDisplaysWhenVsyncCannotPace)
+TEST(FramePacing, TheRateIsAskedForOrTheDisplays)
 {
     struct Case
     {
@@ -19,7 +19,8 @@ TEST(FramePacing, TheRateIsAskedForOrTheDisplaysWhenVsyncCannotPace)
         double Want;
     };
     const Case cases[] = {
-        {"vsync paces", std::nullopt, true, 60, 0.0},
+        {"vsync paces, a backstop a little above the display's rate", std::nullopt, true, 60, 66.0},
+        {"vsync paces, the display does not say", std::nullopt, true, 0, 66.0},
         {"no vsync: the display's rate", std::nullopt, false, 144, 144.0},
         {"no vsync, the display does not say: 60", std::nullopt, false, 0, 60.0},
         {"--fps 30", 30.0, false, 144, 30.0},
@@ -27,7 +28,7 @@ TEST(FramePacing, TheRateIsAskedForOrTheDisplaysWhenVsyncCannotPace)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(ChooseFrameRate(c.Asked, c.bVsync, c.DisplayHz), c.Want) << c.Name;
+        EXPECT_NEAR(ChooseFrameRate(c.Asked, c.bVsync, c.DisplayHz), c.Want, 1e-9) << c.Name;
     }
 }
 
