@@ -101,12 +101,11 @@ void TouchControl::Update()
     {
         return;
     }
-    const bool bLast = touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Cancelled;
     if (!CanPlay || touch.Phase == TouchPhase::Cancelled)
     {
         // Input is off (the drag waits, and is dropped if the finger lifts now), or the
         // touch was taken away.
-        bFingerDown = bFingerDown && !bLast;
+        bFingerDown = touch.Phase != TouchPhase::Ended && touch.Phase != TouchPhase::Cancelled;
         return;
     }
     game::GameMode* mode = GameMode.Get();
