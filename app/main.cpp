@@ -38,6 +38,14 @@ int main(int argc, char** argv)
     app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
         ->type_name("S")
         ->check(CLI::PositiveNumber);
+    double framesPerSecond = 0.0;
+    CLI::Option* fps =
+        app.add_option("--fps", framesPerSecond,
+                       "Frames per second of a windowed run, 0 for as fast as possible (default: the display's "
+                       "refresh rate, through vsync where there is one)")
+            ->type_name("N")
+            ->check(CLI::NonNegativeNumber)
+            ->excludes(headless);
     app.add_option("--pause-every", options.PauseEverySeconds,
                    "Testing aid: every S seconds of game time the player leaves (the game pauses and saves) "
                    "and comes back on the next frame")
@@ -83,6 +91,10 @@ int main(int argc, char** argv)
     if (app.count("--seed") > 0)
     {
         options.Seed = seed;
+    }
+    if (fps->count() > 0)
+    {
+        options.FramesPerSecond = framesPerSecond;
     }
 #ifndef NDEBUG
     if (!simSafeArea.empty())

@@ -22,6 +22,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Asked directly when SDL's record of an X11 window's size may be stale (engine/platform).
+find_package(X11)
 
 # Fonts the game draws with; found at configure time, looked up again at run time.
 find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf

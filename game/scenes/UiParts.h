@@ -55,8 +55,9 @@ inline constexpr glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
 inline constexpr glm::vec4 ActionColor{0.30f, 0.74f, 0.42f, 1.0f}; // the main button
 inline constexpr float CardRadius = 56.0f;
 // The dimmer reaches this far past the panel on every side, so that a notch or rounded
-// corners outside the safe area are darkened too.
-inline constexpr float DimmerOverscan = 400.0f;
+// corners outside the safe area are darkened too, and so are the sides of a window wider
+// than the portrait play area the UI lies in (up to 32:9).
+inline constexpr float DimmerOverscan = 6000.0f;
 } // namespace popup
 
 // The dimming background and the card of a popup under `root`, wired to `panel`; the card

@@ -77,7 +77,7 @@ TEST(CommandLine, BadRunLimitsAreRefused)
 {
     for (const char* arguments : {"--headless --screenshot out.png", "--headless --frames 0", "--headless --seconds -1",
                                   "--screenshot-frame 3", "--frames many", "--headless --pause-every 0",
-                                  "--headless --pause-every -0.5"})
+                                  "--headless --pause-every -0.5", "--fps -1", "--fps fast", "--headless --fps 30"})
     {
         SCOPED_TRACE(arguments);
         const RunResult r = RunTessel(arguments);

@@ -182,6 +182,7 @@ TEST_F(GameUiBuilderTest, HeaderAndGameOverPanelFitTheSafeAreaAndStayLegible)
         {"half size", 540, 960, {}},
         {"tall with cut-outs", 1080, 2340, {0.0f, 90.0f, 1080.0f, 2130.0f}},
         {"wide tablet", 1536, 2048, {}},
+        {"landscape screen: the portrait play area in its middle", 1920, 1080, {}},
     };
     for (const ScreenCase& screen : screens)
     {
