@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "game/framework/GameResources.h"
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "game/framework/TesselSounds.h"
@@ -48,6 +49,7 @@ void BuildFirstScene(Scene& scene)
 
 void RegisterGameScenes(SceneManager& scenes)
 {
+    RegisterGameResources();
     scenes.Register(std::string(FirstSceneName), &BuildFirstScene);
     scenes.Register(std::string(GameInst::MainScene), &BuildMainScene);
 }
