@@ -33,3 +33,6 @@ find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
 
 # 3D physics. Debian's Bullet CMake config is broken; pkg-config gives the right flags.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Desktop notifications: sd-bus (the session bus) from libsystemd.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
