@@ -1,11 +1,11 @@
 #include "sdk/notifications/NotificationSchedule.h"
 
 #include "engine/prefs/AtomicFile.h"
+#include "sdk/common/LocalTimeText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -21,7 +21,7 @@ nlohmann::json RecordJson(const ScheduledNotification& scheduled)
                            {"body", n.Body},        {"smallIcon", n.SmallIcon},       {"largeIcon", n.LargeIcon}};
     if (n.DeliveryTime)
     {
-        json["deliveryTime"] = NotificationSchedule::FormatTime(*n.DeliveryTime);
+        json["deliveryTime"] = LocalTimeText::Format(*n.DeliveryTime);
     }
     if (n.Color)
     {
@@ -59,7 +59,7 @@ std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std:
     n.LargeIcon = json.value("largeIcon", std::string());
     if (const auto time = json.find("deliveryTime"); time != json.end())
     {
-        n.DeliveryTime = NotificationSchedule::ParseTime(time->get<std::string>());
+        n.DeliveryTime = LocalTimeText::Parse(time->get<std::string>());
         if (!n.DeliveryTime)
         {
             error = fmt::format("notification {} has an unreadable delivery time", *n.Id);
@@ -91,42 +91,7 @@ std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std:
     return scheduled;
 }
 
-bool ReadNumber(std::string_view text, std::size_t at, std::size_t digits, int& value)
-{
-    value = 0;
-    for (std::size_t i = at; i < at + digits; ++i)
-    {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-        {
-            return false;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
 } // namespace
-
-std::string NotificationSchedule::FormatTime(const DateTime& time)
-{
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", time.Year, time.Month, time.Day, time.Hour, time.Minute,
-                       time.Second);
-}
-
-std::optional<DateTime> NotificationSchedule::ParseTime(std::string_view text)
-{
-    // yyyy-MM-ddTHH:mm:ss
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
-    {
-        return std::nullopt;
-    }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, 0, 4, year) || !ReadNumber(text, 5, 2, month) || !ReadNumber(text, 8, 2, day) ||
-        !ReadNumber(text, 11, 2, hour) || !ReadNumber(text, 14, 2, minute) || !ReadNumber(text, 17, 2, second))
-    {
-        return std::nullopt;
-    }
-    return DateTime::Make(year, month, day, hour, minute, second);
-}
 
 std::string NotificationSchedule::ToJson(const std::vector<ScheduledNotification>& schedule)
 {

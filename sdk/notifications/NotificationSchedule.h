@@ -1,7 +1,7 @@
 #pragma once
 // The desktop service's schedule as it is kept on disk: notifications.json in the data
 // folder, a JSON object {"notifications": [...]} with one member per field of a record,
-// delivery times as local "yyyy-MM-ddTHH:mm:ss". Written whole through a temporary file,
+// delivery times as local "yyyy-MM-ddTHH:mm:ss" (LocalTimeText). Written whole through a temporary file,
 // so a kill at any moment leaves the previous schedule or the new one. Safe on any thread:
 // nothing is logged here; failures come back as text.
 #include "sdk/notifications/GameNotification.h"
@@ -36,9 +36,5 @@ public:
     static std::optional<std::vector<ScheduledNotification>> Read(const std::filesystem::path& file, std::string& error);
     static bool Write(const std::filesystem::path& file, const std::vector<ScheduledNotification>& schedule,
                       std::string& error);
-
-    // "yyyy-MM-ddTHH:mm:ss" and back (the date must exist).
-    static std::string FormatTime(const DateTime& time);
-    static std::optional<DateTime> ParseTime(std::string_view text);
 };
 } // namespace tessel::sdk

@@ -1,6 +1,7 @@
 #include "sdk/notifications/DesktopNotificationService.h"
 
 #include "engine/core/Log.h"
+#include "sdk/common/LocalTimeText.h"
 #include "sdk/common/MainThread.h"
 #include "sdk/notifications/NotificationSchedule.h"
 #include "tests/engine/prefs/TempFolder.h"
@@ -125,8 +126,10 @@ TEST(NotificationScheduleFile, RoundTripsEveryFieldAndRefusesDamagedText)
         EXPECT_FALSE(NotificationSchedule::FromJson(text, error).has_value()) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-    EXPECT_EQ(NotificationSchedule::ParseTime("2024-03-02T07:30:00"), (DateTime{2024, 3, 2, 7, 30, 0}));
-    EXPECT_FALSE(NotificationSchedule::ParseTime("2024-03-02 07:30:00").has_value());
+    EXPECT_EQ(LocalTimeText::Parse("2024-03-02T07:30:00"), (DateTime{2024, 3, 2, 7, 30, 0}));
+    EXPECT_EQ(LocalTimeText::Format(DateTime{2024, 3, 2, 7, 30, 5}), "2024-03-02T07:30:05");
+    EXPECT_FALSE(LocalTimeText::Parse("2024-03-02 07:30:00").has_value());
+    EXPECT_FALSE(LocalTimeText::Parse("2023-02-29T07:30:00").has_value());
 }
 
 TEST_F(DesktopNotificationsTest, TheScheduleOutlivesTheServiceAndMissedOnesAreDropped)
