@@ -8,12 +8,13 @@
 //
 // PumpEvents() handles everything SDL queued: the window's close button sets the quit
 // flag; a resize sets Screen's size to the drawable pixels (the whole drawable is the safe
-// area on a desktop); F11 toggles desktop fullscreen; the left mouse button and touch
-// fingers go to Input, positions converted from window points (y down) to drawable pixels
-// from the bottom-left. The mouse is Input::MouseId, fingers get ids from 1 up while they
-// are down. SDL's synthetic mouse-from-touch and touch-from-mouse events are turned off,
-// so one physical press is one touch. Minimising or hiding the window (and, on a phone,
-// the application going to the background) sets IsInBackground() until it comes back.
+// area on a desktop); F11 toggles desktop fullscreen; Escape (or a phone's back key) is
+// Input's back key; the left mouse button and touch fingers go to Input, positions
+// converted from window points (y down) to drawable pixels from the bottom-left. The
+// mouse is Input::MouseId, fingers get ids from 1 up while they are down. SDL's synthetic
+// mouse-from-touch and touch-from-mouse events are turned off, so one physical press is
+// one touch. Minimising or hiding the window (and, on a phone, the application going to
+// the background) sets IsInBackground() until it comes back.
 //
 // One window at a time; SDL's video is shut down when it is destroyed.
 #include <glm/glm.hpp>

@@ -9,6 +9,7 @@
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "game/framework/TesselSounds.h"
+#include "game/platform/GameNotificationsManager.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/TermsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
@@ -40,6 +41,8 @@ void BuildFirstScene(Scene& scene)
     FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
     inst->Sounds = sounds;
     inst->MSounds = bank;
+    // On the session's object too: it hears every pause and return of the whole run.
+    inst->GameNotificationsManager = session.AddComponent<GameNotificationsManager>();
 
     // Not kept: the terms panel and its backdrop go when the game scene replaces this one.
     Camera* camera = scene.CreateObject("Main Camera").AddComponent<Camera>();

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameMode.h"
+#include "game/platform/GameServicesController.h"
 #include "game/session/GameInst.h"
 
 #include <charconv>
@@ -123,7 +124,7 @@ void GameUI::InitGameOverUI()
 
 void GameUI::OnSettingsClick() { Log::Info("GameUI: no settings panel in the scene", this); }
 
-void GameUI::OnLeaderboardsClick() { Log::Info("GameUI: no game services in the scene", this); }
+void GameUI::OnLeaderboardsClick() { GameServicesController::ShowLeaderBoard(); }
 
 void GameUI::OnGameOver()
 {

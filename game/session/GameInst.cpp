@@ -11,6 +11,8 @@
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
 #include "game/framework/Utils.h"
+#include "game/platform/GameNotificationsManager.h"
+#include "game/platform/GameServicesController.h"
 #include "game/session/CryptoKeys.h"
 #include "game/session/CustomPersist.h"
 #include "game/ui/PopupPanel.h"
@@ -31,7 +33,11 @@ void GameInst::Start()
     engine.GetScenes().SceneLoaded.Subscribe(this, &GameInst::OnSceneLoaded);
     // Analytics and ads start here once they exist.
     sdk::Haptics::Get().SetEnabled(CustomUtils::GetVibration() == 1);
-    // Notifications and game services start here once they exist.
+    if (game::GameNotificationsManager* notifications = GameNotificationsManager.Get())
+    {
+        notifications->Initialize(std::string(NotificationChannel), NotificationTexts());
+    }
+    GameServicesController::Init();
     if (SoundManager* sounds = Sounds.Get())
     {
         sounds->Init();
@@ -214,8 +220,23 @@ Routine GameInst::AskUserForReview()
 
 void GameInst::GameOver(std::int32_t MaxPow)
 {
-    // Analytics and the leaderboard receive MaxPow here once they exist.
-    (void)MaxPow;
+    // Analytics receives MaxPow here once it exists.
+    GameServicesController::SetHighScore(MaxPow);
     DeleteSaveInfo();
+}
+
+const std::vector<std::string>& GameInst::NotificationTexts()
+{
+    static const std::vector<std::string> texts = {"New challenge!",
+                                                   "Come back to the fun game!",
+                                                   "Hey there!",
+                                                   "Ready for some challenge?",
+                                                   "2048?",
+                                                   "Bet you can create more cubes!",
+                                                   "A whole week?",
+                                                   "We missed you! Come back!",
+                                                   "Resume playing!",
+                                                   "Remember how much fun you had?"};
+    return texts;
 }
 } // namespace tessel::game
