@@ -44,11 +44,11 @@ constexpr float FirstRowY = -290.0f;
 constexpr float RowStep = 92.0f;
 constexpr glm::vec2 RowSize{800.0f, 80.0f};
 constexpr float RowRadius = 40.0f;
-constexpr float RankWidth = 120.0f;
+constexpr float RankWidth = 110.0f;
 constexpr float RankFont = 48.0f;
-constexpr float ScoreWidth = 360.0f;
+constexpr float ScoreWidth = 300.0f;
 constexpr float ScoreFont = 60.0f;
-constexpr float DateWidth = 290.0f;
+constexpr float DateWidth = 270.0f; // ends clear of the trophy
 constexpr float DateFont = 44.0f;
 constexpr float RowInset = 30.0f;
 constexpr float TrophySize = 48.0f;
@@ -99,7 +99,7 @@ LeaderboardPanel::Row AddRow(Scene& scene, Transform& card, const char* name, fl
     x += layout::RankWidth;
     row.Score = &AddColumn(scene, line, "Score", x, layout::ScoreWidth, layout::ScoreFont, layout::White, TextAlignment::Left);
     x += layout::ScoreWidth;
-    row.Date = &AddColumn(scene, line, "Date", x, layout::DateWidth, layout::DateFont, layout::Dimmed, TextAlignment::Left);
+    row.Date = &AddColumn(scene, line, "Date", x, layout::DateWidth, layout::DateFont, layout::Dimmed, TextAlignment::Right);
     return row;
 }
 } // namespace

@@ -10,12 +10,15 @@
 #include "engine/ui/TextLabel.h"
 #include "game/framework/GameResources.h"
 #include "game/framework/LocaleText.h"
+#include "game/framework/SaveLoadData.h"
 #include "game/framework/TimerFormat.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -353,4 +356,48 @@ TEST_F(LocaleTest, ChangeLanguageRefreshesCanvasLabelsOrChangesNothing)
     EXPECT_EQ(fixed.Text, "LEVEL");   // its SID is looked up from now on
     EXPECT_EQ(TimerFormat::TimeIds().front(), "ДН");
     UIManager::Destroy(true);
+}
+
+TEST(GameLanguageFiles, BothLanguagesHaveATextForEveryIdentifier)
+{
+    RegisterGameResources();
+    const std::optional<LocaleData> english = SaveLoadData::LoadObjectFromJSONRes<LocaleData>("Locale_en");
+    const std::optional<LocaleData> russian = SaveLoadData::LoadObjectFromJSONRes<LocaleData>("Locale_ru");
+    ASSERT_TRUE(english.has_value());
+    ASSERT_TRUE(russian.has_value());
+    EXPECT_EQ(english->LanguageCode, "en");
+    EXPECT_EQ(russian->LanguageCode, "ru");
+    const auto texts = [](const LocaleData& data) {
+        std::map<std::string, std::string> byId;
+        for (const std::optional<LocaleEntry>& entry : data.Data)
+        {
+            EXPECT_TRUE(entry.has_value());
+            EXPECT_FALSE(entry->SID.empty());
+            EXPECT_FALSE(entry->LString.empty()) << entry->SID;
+            EXPECT_TRUE(byId.emplace(entry->SID, entry->LString).second) << "twice: " << entry->SID;
+        }
+        return byId;
+    };
+    const std::map<std::string, std::string> en = texts(*english);
+    const std::map<std::string, std::string> ru = texts(*russian);
+    std::vector<std::string> enIds, ruIds;
+    for (const auto& [id, text] : en)
+    {
+        enIds.push_back(id);
+        // The authored English is the identifier itself, so a started English changes only the case.
+        if (id != "SID_TIME_FORMAT")
+        {
+            EXPECT_EQ(text, id);
+        }
+    }
+    for (const auto& [id, text] : ru)
+    {
+        ruIds.push_back(id);
+    }
+    EXPECT_EQ(enIds, ruIds);
+    for (const auto* language : {&en, &ru})
+    {
+        const std::string& format = language->at("SID_TIME_FORMAT");
+        EXPECT_EQ(std::count(format.begin(), format.end(), ','), 3) << format;
+    }
 }
