@@ -32,7 +32,7 @@ constexpr glm::vec2 CardSize{920.0f, 1460.0f};
 constexpr float CardY = 20.0f;
 constexpr float TitleY = -70.0f;
 constexpr float TitleHeight = 130.0f;
-constexpr float TitleFont = 92.0f;
+constexpr float TitleFont = 80.0f; // clear of the close button
 constexpr float CloseSize = 112.0f;
 constexpr float CloseGlyphSize = 60.0f;
 constexpr float CloseInset = 28.0f;
