@@ -56,15 +56,18 @@ TEST(PlatformTools, LeavingTheGameLeavesFiveInvitationsThatTheListShows)
     ASSERT_EQ(lines.size(), 6u) << listed.Output;
     EXPECT_EQ(lines[0], "Scheduled notifications (local time):");
     const std::regex line(R"(  \d{4}-\d\d-\d\d \d\d:\d\d  #([1-5])  (.+): (.+))");
-    std::vector<std::string> titles(6);
+    std::vector<std::string> texts(6);
     for (std::size_t i = 1; i < lines.size(); ++i)
     {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(lines[i], match, line)) << lines[i];
-        titles[static_cast<std::size_t>(std::stoi(match[1]))] = match[2];
+        texts[static_cast<std::size_t>(std::stoi(match[1]))] = match[2].str() + " / " + match[3].str();
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"", "New challenge!", "Hey there!", "2048?", "A whole week?",
-                                                "Resume playing!"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "New challenge! / Come back to the fun game!",
+                                               "Hey there! / Ready for some challenge?",
+                                               "2048? / Bet you can create more cubes!",
+                                               "A whole week? / We missed you! Come back!",
+                                               "Resume playing! / Remember how much fun you had?"}));
     // A later run cancels them when it starts and leaves the same five identifiers at its end.
     ASSERT_EQ(RunTessel("--headless --frames 1" + dataDir).ExitCode, 0);
     const std::string again = RunTessel("--notifications" + dataDir).Output;

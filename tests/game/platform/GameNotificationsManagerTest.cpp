@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/platform/InvalidOperationError.h"
+#include "game/session/GameInst.h"
 #include "game/session/Persistence.h"
 #include "game/session/VisitedTimesWrapper.h"
 #include "sdk/notifications/RecordingNotificationService.h"
@@ -22,16 +23,8 @@ using namespace tessel::game;
 
 namespace
 {
-const std::vector<std::string> Texts = {"New challenge!",
-                                        "Come back to the fun game!",
-                                        "Hey there!",
-                                        "Ready for some challenge?",
-                                        "2048?",
-                                        "Bet you can create more cubes!",
-                                        "A whole week?",
-                                        "We missed you! Come back!",
-                                        "Resume playing!",
-                                        "Remember how much fun you had?"};
+// The ten texts the session passes.
+const std::vector<std::string>& Texts = GameInst::NotificationTexts();
 
 // Visits counted so that `hour` is the most visited one.
 void PreferHour(int hour)

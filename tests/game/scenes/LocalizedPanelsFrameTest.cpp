@@ -68,23 +68,16 @@ std::map<std::string, std::string> RussianTexts()
     return texts;
 }
 
-class LocalizedPanelsFrame : public ::testing::Test
+class LocalizedPanelsFrame : public test::OffscreenWindowTest<Width, Height>
 {
 protected:
-    static void SetUpTestSuite() { TheWindow = test::OpenOffscreenWindow(Width, Height, SkipReason); }
-    static void TearDownTestSuite()
-    {
-        TheWindow.reset();
-        Screen::ResetToDefault();
-    }
-
     void SetUp() override
     {
-        if (!TheWindow)
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped())
         {
-            GTEST_SKIP() << SkipReason;
+            return;
         }
-        Screen::SetSize(Width, Height);
         ConfigureFieldRenderer(Renderer.GetScene());
         RegisterGameScenes(TheEngine.GetScenes());
         // Started in Russian before any panel's labels start, kept across the scene loads.
@@ -166,9 +159,6 @@ protected:
             Collect(*child, out);
         }
     }
-
-    static inline std::unique_ptr<Window> TheWindow;
-    static inline std::string SkipReason;
 
     ScopedInMemoryPrefs Prefs;
     sdk::ScopedRecordingHaptics Haptics;

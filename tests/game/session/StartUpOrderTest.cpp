@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/framework/SoundManager.h"
+#include "game/platform/GameNotificationsManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
@@ -135,9 +136,11 @@ TEST_F(StartUpOrderTest, AFirstRunStartsTheServicesInOrderThenShowsTheTermsPanel
     Start();
     EXPECT_EQ(Journal.Steps,
               (std::vector<std::string>{"haptics", "notifications", "gameservices", "sounds", "terms panel"}));
-    // The notifications manager had its channel and texts.
+    // The notifications manager had its channel and the session's ten texts.
     ASSERT_FALSE(NotificationLog.Channels.empty());
     EXPECT_EQ(NotificationLog.Channels[0].Id, "vexagleetessel");
+    ASSERT_TRUE(GameInst::I()->GameNotificationsManager);
+    EXPECT_EQ(GameInst::I()->GameNotificationsManager->NotificationTexts, GameInst::NotificationTexts());
     EXPECT_EQ(GameInst::NotificationTexts().size(), 10u);
 }
 
