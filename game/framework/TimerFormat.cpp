@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -49,9 +50,13 @@ const std::vector<std::string>& TimerFormat::TimeIds() { return Postfixes(); }
 std::chrono::milliseconds TimerFormat::ToSpan(double seconds)
 {
     const double milliseconds = std::round(seconds * 1000.0); // std::round: halves away from zero
+    // Not a number, or past what the split can hold: kept in range rather than undefined.
     constexpr double Limit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
-    assert(std::isfinite(milliseconds) && std::abs(milliseconds) < Limit);
-    return std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds));
+    if (!std::isfinite(milliseconds))
+    {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::clamp(milliseconds, -Limit, Limit)));
 }
 
 std::string TimerFormat::ShortTime(double seconds) { return ShortTime(ToSpan(seconds), TimeIds()); }

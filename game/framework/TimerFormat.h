@@ -36,7 +36,8 @@ public:
     // Back to "d", "h", "m", "s" (tests).
     static void ResetTimePostfixes();
 
-    // `seconds` rounded to whole milliseconds, halves away from zero.
+    // `seconds` rounded to whole milliseconds, halves away from zero (0 for a value that is
+    // not a number, a span of about 146 000 years at the most).
     static std::chrono::milliseconds ToSpan(double seconds);
 };
 } // namespace tessel::game
