@@ -209,6 +209,7 @@ bool DesktopGameServices::IsAuthenticated() const { return Shared->bInitialized 
 
 void DesktopGameServices::Authenticate(AuthenticationCallback callback)
 {
+    MainThread::Attach(); // the answer needs someone to run it, initialised or not
     const std::weak_ptr<State> weak = Shared;
     MainThread::Post([weak, callback = std::move(callback)] {
         const std::shared_ptr<State> state = weak.lock();
@@ -267,6 +268,7 @@ void DesktopGameServices::ReportScore(std::int64_t score, std::string_view leade
         }
         state.Debug(fmt::format("score {} reported to {}", score, leaderboardId));
     }
+    MainThread::Attach();
     const std::weak_ptr<State> weak = Shared;
     MainThread::Post([weak, bStored, callback = std::move(callback)] {
         if (weak.lock() && callback)
