@@ -45,3 +45,6 @@ if(NOT BULLET_VERSION VERSION_EQUAL TESSEL_BULLET_VERSION)
   message(FATAL_ERROR "Bullet ${TESSEL_BULLET_VERSION} is required (engine/physics uses its internals); "
                       "pkg-config found ${BULLET_VERSION}")
 endif()
+
+# Desktop notifications: sd-bus (the session bus) from libsystemd.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

@@ -241,6 +241,29 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity)
     }
 }
 
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) const
+{
+    const glm::vec3 direction = glm::normalize(ray.Direction);
+    const btVector3 from = bullet::ToBt(ray.Origin);
+    const btVector3 to = bullet::ToBt(ray.Origin + direction * maxDistance);
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    DynamicsWorld->rayTest(from, to, closest);
+    if (!closest.hasHit() || !closest.m_collisionObject)
+    {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.HitCollider = static_cast<Collider*>(closest.m_collisionObject->getUserPointer());
+    if (!hit.HitCollider)
+    {
+        return std::nullopt;
+    }
+    hit.Point = bullet::ToGlm(closest.m_hitPointWorld);
+    hit.Normal = bullet::ToGlm(closest.m_hitNormalWorld);
+    hit.Distance = closest.m_closestHitFraction * maxDistance;
+    return hit;
+}
+
 void PhysicsWorld::Reconcile(SceneObject& object)
 {
     // Decided from the components' flags rather than from which enable callbacks have run, so

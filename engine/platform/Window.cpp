@@ -255,6 +255,11 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
         {
             ToggleFullscreen();
         }
+        else if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat &&
+                 input)
+        {
+            input->FeedBackKey();
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -52,6 +52,11 @@ glm::mat4 Camera::GetViewMatrix() const
 
 glm::mat4 Camera::GetProjectionMatrix() const
 {
+    if (bOrthographic)
+    {
+        const float halfWidth = OrthographicSize * Aspect();
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -OrthographicSize, OrthographicSize, NearClipPlane, FarClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(GetEffectiveFieldOfView()), Aspect(), NearClipPlane, FarClipPlane);
 }
 
@@ -64,9 +69,19 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const
     {
         depth = std::copysign(MinDepth, depth);
     }
-    const float focal = 1.0f / std::tan(glm::radians(GetEffectiveFieldOfView()) * 0.5f);
-    const float ndcX = focal / Aspect() * local.x / depth;
-    const float ndcY = focal * local.y / depth;
+    float ndcX = 0.0f;
+    float ndcY = 0.0f;
+    if (bOrthographic)
+    {
+        ndcX = local.x / (OrthographicSize * Aspect());
+        ndcY = local.y / OrthographicSize;
+    }
+    else
+    {
+        const float focal = 1.0f / std::tan(glm::radians(GetEffectiveFieldOfView()) * 0.5f);
+        ndcX = focal / Aspect() * local.x / depth;
+        ndcY = focal * local.y / depth;
+    }
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
     return {(ndcX + 1.0f) * 0.5f * width, (ndcY + 1.0f) * 0.5f * height, local.z};
@@ -78,12 +93,20 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const
     const float height = static_cast<float>(Screen::Height());
     const float ndcX = width > 0.0f ? screen.x / width * 2.0f - 1.0f : 0.0f;
     const float ndcY = height > 0.0f ? screen.y / height * 2.0f - 1.0f : 0.0f;
-    const float halfHeight = std::tan(glm::radians(GetEffectiveFieldOfView()) * 0.5f);
-    // Direction to the point at depth 1 in camera space.
-    const glm::vec3 local(ndcX * halfHeight * Aspect(), ndcY * halfHeight, 1.0f);
     const Transform& transform = GetTransform();
     const glm::quat rotation = transform.GetRotation();
     Ray ray;
+    if (bOrthographic)
+    {
+        // Parallel rays from the near plane, straight ahead.
+        const glm::vec3 start(ndcX * OrthographicSize * Aspect(), ndcY * OrthographicSize, NearClipPlane);
+        ray.Origin = transform.GetPosition() + rotation * start;
+        ray.Direction = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+        return ray;
+    }
+    const float halfHeight = std::tan(glm::radians(GetEffectiveFieldOfView()) * 0.5f);
+    // Direction to the point at depth 1 in camera space.
+    const glm::vec3 local(ndcX * halfHeight * Aspect(), ndcY * halfHeight, 1.0f);
     ray.Origin = transform.GetPosition() + rotation * (local * NearClipPlane);
     ray.Direction = glm::normalize(rotation * local);
     return ray;

@@ -1,5 +1,5 @@
 #pragma once
-// A perspective camera. It looks along its transform's forward axis; camera space is the
+// A perspective camera, or an orthographic one with bOrthographic. It looks along its transform's forward axis; camera space is the
 // transform's own frame without scale: +X right, +Y up, +Z forward (the viewing
 // direction), a left-handed frame like the rest of the engine's placement. The aspect
 // ratio is always the screen's (Screen::Width() / Screen::Height()).
@@ -31,6 +31,10 @@ public:
     float MinHorizontalFieldOfView = 0.0f;
     float NearClipPlane = 0.3f;
     float FarClipPlane = 1000.0f;
+    // Orthographic: parallel projection; OrthographicSize is half the view's height in world
+    // units (the width follows the aspect ratio). The field of view is then unused.
+    bool bOrthographic = false;
+    float OrthographicSize = 5.0f;
     // Colour the view is cleared to, RGBA in [0, 1].
     glm::vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 

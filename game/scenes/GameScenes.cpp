@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioSource.h"
+#include "game/framework/GameResources.h"
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "game/ads/Ads.h"
@@ -11,6 +12,7 @@
 #include "game/ads/AttributionComp.h"
 #include "game/ads/MetricsComp.h"
 #include "game/framework/TesselSounds.h"
+#include "game/platform/GameNotificationsManager.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/TermsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
@@ -46,6 +48,8 @@ void BuildFirstScene(Scene& scene)
     loader->Sounds = sounds;
     inst->Sounds = sounds;
     inst->MSounds = bank;
+    // On the session's object too: it hears every pause and return of the whole run.
+    inst->GameNotificationsManager = session.AddComponent<GameNotificationsManager>();
 
     // The analytics fan-out with both services beside it, and the ad coordinator, which
     // adds its network adapter at start-up; children of the session, so kept with it.
@@ -66,6 +70,7 @@ void BuildFirstScene(Scene& scene)
 
 void RegisterGameScenes(SceneManager& scenes)
 {
+    RegisterGameResources();
     scenes.Register(std::string(FirstSceneName), &BuildFirstScene);
     scenes.Register(std::string(GameInst::MainScene), &BuildMainScene);
 }

@@ -44,6 +44,9 @@ tessel::RectTransform& AddAnchored(tessel::Scene& scene, tessel::Transform& pare
                                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // A one-line label on `rect`'s object.
 tessel::TextLabel& AddLabel(tessel::RectTransform& rect, std::string text, float fontSize, const glm::vec4& color);
+// Marks an authored label for the localisation (a LocaleText on its object): its text is
+// its string identifier. Returns the label.
+tessel::TextLabel& Localize(tessel::TextLabel& label);
 // An icon-font glyph in a square rect of `size`.
 tessel::Image& AddGlyph(tessel::Scene& scene, tessel::Transform& parent, const char* name, glm::vec2 anchor,
                         glm::vec2 position, float size, char32_t glyph, const glm::vec4& color);

@@ -29,6 +29,8 @@ TEST(CommandLine, HelpListsOptionsAndSucceeds)
     EXPECT_NE(r.Output.find("--data-dir"), std::string::npos);
     EXPECT_NE(r.Output.find("--version"), std::string::npos);
     EXPECT_NE(r.Output.find("--pause-every"), std::string::npos);
+    EXPECT_NE(r.Output.find("--notifications"), std::string::npos);
+    EXPECT_NE(r.Output.find("--leaderboard"), std::string::npos);
 }
 
 TEST(CommandLine, UnknownOptionFailsWithMessage)

@@ -165,3 +165,31 @@ TEST_F(CameraTest, ALeastHorizontalAngleWidensTheViewOfANarrowPlayAreaOnly)
         EXPECT_LT(glm::length(ray.GetPoint(glm::dot(world - ray.Origin, ray.Direction)) - world), 1e-3f);
     }
 }
+
+TEST_F(CameraTest, AnOrthographicCameraProjectsAlongParallelRays)
+{
+    Camera& camera = MakeCamera({3, 2, -5}, {20, -35, 0});
+    camera.bOrthographic = true;
+    camera.OrthographicSize = 4.0f;
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    const glm::vec3 world(1.5f, -0.5f, 4.0f);
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    // Depth does not change where a point lands.
+    const glm::vec3 deeper = camera.WorldToScreenPoint(world + forward * 7.0f);
+    EXPECT_NEAR(deeper.x, screen.x, 1e-2f);
+    EXPECT_NEAR(deeper.y, screen.y, 1e-2f);
+    EXPECT_NEAR(deeper.z - screen.z, 7.0f, 1e-3f);
+    // The view is 2 x OrthographicSize tall: a point that far up moves a whole screen height.
+    const glm::vec3 up = camera.WorldToScreenPoint(world + camera.GetTransform().Up() * 8.0f);
+    EXPECT_NEAR(up.y - screen.y, 1920.0f, 1e-1f);
+
+    const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+    EXPECT_LT(glm::length(ray.Direction - forward), 1e-5f);
+    EXPECT_NEAR(camera.WorldToScreenPoint(ray.Origin).z, camera.NearClipPlane, 1e-4f);
+    EXPECT_LT(glm::length(ray.GetPoint(glm::dot(world - ray.Origin, ray.Direction)) - world), 1e-3f);
+
+    const glm::vec4 clip = camera.GetProjectionMatrix() * camera.GetViewMatrix() * glm::vec4(world, 1.0f);
+    EXPECT_NEAR(clip.w, 1.0f, 1e-5f);
+    EXPECT_NEAR((clip.x + 1.0f) * 0.5f * 1080.0f, screen.x, 1e-2f);
+    EXPECT_NEAR((clip.y + 1.0f) * 0.5f * 1920.0f, screen.y, 1e-2f);
+}

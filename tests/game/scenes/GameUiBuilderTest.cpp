@@ -24,6 +24,8 @@
 #include "sdk/haptics/RecordingHaptics.h"
 #include "tests/game/framework/TestSoundManager.h"
 
+#include "sdk/gameservices/RecordingGameServices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,11 +163,13 @@ TEST_F(GameUiBuilderTest, BuildsTheHeaderAndAnInactiveGameOverPanelWithEveryRefe
 
     // The header's own buttons are wired; the perk buttons are the scene's to wire.
     LogCapture log;
+    sdk::ScopedRecordingGameServices services;
+    services.Client.bAuthenticated = true;
     TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in
     Tap(*Parts.SettingsButton);
     Tap(*Parts.LeaderboardButton);
     EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no settings panel in the scene"));
-    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no game services in the scene"));
+    EXPECT_EQ(services.Client.Calls.back(), "ShowLeaderboardUI");
     int bombs = 0, doublers = 0;
     Parts.BombButton->Clicked.Subscribe(&bombs, 0, [&] { ++bombs; });
     Parts.DoublerButton->Clicked.Subscribe(&doublers, 0, [&] { ++doublers; });
