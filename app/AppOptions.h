@@ -25,6 +25,9 @@ struct AppOptions
     std::string ScreenshotPath;
     long long ScreenshotFrame = 10;
     double ScreenshotSeconds = 0.0;
+    // Frames per second of a windowed run; none: the display's refresh rate when vsync is
+    // not to be had. 0: as fast as possible.
+    std::optional<double> FramesPerSecond;
     // A testing aid: every this many seconds of game time the player leaves (the application
     // pauses, so the game saves) and comes back on the next frame; 0 = never.
     double PauseEverySeconds = 0.0;

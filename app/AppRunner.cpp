@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include "app/AutoPlayer.h"
+#include "app/FramePacing.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -32,6 +34,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tessel
@@ -41,7 +44,6 @@ namespace
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 constexpr float LongestFrameSeconds = 0.1f;
 constexpr double ProgressEverySeconds = 10.0;
-constexpr int BackgroundWaitMilliseconds = 100;
 
 volatile std::sig_atomic_t bSignalled = 0;
 
@@ -221,7 +223,10 @@ int AppRunner::RunHeadless()
 int AppRunner::RunWindowed()
 {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowOptions{}, error);
+    WindowOptions windowOptions;
+    // A rate asked for is kept to, so vsync must not hold it to the display's.
+    windowOptions.bVsync = !Options.FramesPerSecond;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, error);
     if (!window)
     {
         std::fprintf(stderr, "tessel: %s; run with --headless --autoplay to play without a window\n", error.c_str());
@@ -237,7 +242,19 @@ int AppRunner::RunWindowed()
         GameRun run(Options, ChooseSeed(Options));
         run.TheEngine.SetRenderHook([&] { run.Renderer.RenderFrame(run.TheEngine, device); });
 
-        using Clock = std::chrono::steady_clock;
+        using Clock = FramePacer::Clock;
+        FramePacer pacer;
+        const auto choosePace = [&] {
+            const double rate = ChooseFrameRate(Options.FramesPerSecond, window->HasVsync(), window->GetRefreshRate());
+            if (rate != pacer.GetRate())
+            {
+                pacer.SetRate(rate);
+                Log::Info(rate <= 0.0          ? std::string("Frames unpaced")
+                          : window->HasVsync() ? fmt::format("Frames paced by vsync, at most {:.0f} per second", rate)
+                                               : fmt::format("Frames paced to {:.0f} per second", rate));
+            }
+        };
+        choosePace();
         Clock::time_point last = Clock::now();
         bool bShotTaken = false;
         while (!bSignalled && !window->IsQuitRequested())
@@ -262,11 +279,15 @@ int AppRunner::RunWindowed()
             }
             if (bBackground)
             {
-                window->WaitForEvents(BackgroundWaitMilliseconds);
+                // No frames and no polling: the process sleeps until the window comes back.
+                const LoopWait wait = ChooseLoopWait(true, pacer, Clock::now());
+                window->WaitForEvents(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait.For).count()));
+                pacer.Reset();
                 last = Clock::now();
                 continue;
             }
             const Clock::time_point now = Clock::now();
+            pacer.BeginFrame(now);
             const float realSeconds = std::chrono::duration<float>(now - last).count();
             last = now;
             run.Step(bScreenshot ? FixedFrameSeconds : std::min(realSeconds, LongestFrameSeconds));
@@ -295,6 +316,12 @@ int AppRunner::RunWindowed()
             if (IsOverLimit(run.Frames, gameSeconds))
             {
                 break;
+            }
+            choosePace(); // the window may have moved to another display
+            const LoopWait wait = ChooseLoopWait(false, pacer, Clock::now());
+            if (wait.What == LoopWait::Kind::Sleep)
+            {
+                std::this_thread::sleep_for(wait.For);
             }
         }
         if (bScreenshot && !bShotTaken)

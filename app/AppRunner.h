@@ -1,6 +1,7 @@
 #pragma once
 // Runs the program's frame loop: headless (null device, fixed frame time) or in a window
-// (real clock, frames capped at 0.1 s), until a limit, the window closing, SIGINT or SIGTERM.
+// (real clock, frames capped at 0.1 s, paced as app/FramePacing.h says), until a limit, the
+// window closing, SIGINT or SIGTERM.
 // A screenshot run steps exactly 1/60 s per frame, so the picture does not depend on the
 // machine's speed. With --pause-every the loop pauses the application after a frame and
 // resumes it before the next one, as a player leaving for a moment would.

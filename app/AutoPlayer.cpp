@@ -382,11 +382,11 @@ void AutoPlayer::BeforeFrame()
         {
             return;
         }
-        const float fieldWidth = touch->FieldWidth;
         const float limit = touch->BorderHalf;
         aimX = std::clamp(aimX, -limit, limit);
         From = {width * 0.5f, height * PressHeight};
-        To = {width * 0.5f + aimX * width / fieldWidth, height * PressHeight};
+        // Where a finger at the press's height puts the cube at aimX, in this window.
+        To = touch->LaneXToFinger(aimX, From.y);
         TheInput.InjectTouch(BotTouchId, TouchPhase::Began, From);
         Phase = Step::Press;
         return;

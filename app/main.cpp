@@ -6,14 +6,95 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
+#include "game/platform/GameServicesController.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/ads/DesktopAdSettings.h"
+#include "sdk/common/LocalTimeText.h"
+#include "sdk/gameservices/DesktopGameServices.h"
+#include "sdk/notifications/DesktopNotificationService.h"
+#include "sdk/notifications/NotificationSchedule.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace
+{
+// "2024-03-02 11:00".
+std::string Shown(const tessel::DateTime& time)
+{
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", time.Year, time.Month, time.Day, time.Hour, time.Minute);
+}
+
+// One line per scheduled notification of the data folder, in delivery order.
+int ListNotifications()
+{
+    std::string error;
+    const auto file = tessel::sdk::DesktopNotificationService::ScheduleFile(tessel::DataFolder::Get());
+    std::optional<std::vector<tessel::sdk::ScheduledNotification>> schedule =
+        tessel::sdk::NotificationSchedule::Read(file, error);
+    if (!schedule)
+    {
+        std::fprintf(stderr, "tessel: %s\n", error.c_str());
+        return 1;
+    }
+    if (schedule->empty())
+    {
+        std::printf("No notifications are scheduled.\n");
+        return 0;
+    }
+    std::stable_sort(schedule->begin(), schedule->end(), [](const auto& a, const auto& b) {
+        return a.Notification.DeliveryTime.value_or(tessel::DateTime{}) <
+               b.Notification.DeliveryTime.value_or(tessel::DateTime{});
+    });
+    std::printf("Scheduled notifications (local time):\n");
+    for (const tessel::sdk::ScheduledNotification& scheduled : *schedule)
+    {
+        const tessel::sdk::GameNotification& n = scheduled.Notification;
+        std::string body = n.Body;
+        for (std::size_t at = body.find('\n'); at != std::string::npos; at = body.find('\n', at))
+        {
+            body.replace(at, 1, " / ");
+        }
+        std::printf("  %s  #%d  %s: %s\n", n.DeliveryTime ? Shown(*n.DeliveryTime).c_str() : "now             ",
+                    n.Id.value_or(0), n.Title.c_str(), body.c_str());
+    }
+    return 0;
+}
+
+// The leaderboard as its screen shows it: the best ten, the player's best marked.
+int ListLeaderboard()
+{
+    const tessel::sdk::DesktopGameServices services(tessel::DataFolder::Get());
+    const tessel::sdk::LeaderboardPage page =
+        services.ReadLeaderboard(tessel::game::GameServicesController::LeaderboardID());
+    std::printf("Leaderboard (player %s):\n", page.Player.c_str());
+    if (page.Top.empty())
+    {
+        std::printf("  No games yet.\n");
+    }
+    const auto line = [](const tessel::sdk::LeaderboardEntry& entry) {
+        std::printf("  %3d. %10lld  %s  %s%s\n", entry.Rank, static_cast<long long>(entry.Score),
+                    Shown(entry.PlayedAt).c_str(), entry.Player.c_str(), entry.bIsPlayersBest ? "  (your best)" : "");
+    };
+    for (const tessel::sdk::LeaderboardEntry& entry : page.Top)
+    {
+        line(entry);
+    }
+    if (page.PlayerBest && (page.PlayerBest->Rank < 1 || static_cast<std::size_t>(page.PlayerBest->Rank) > page.Top.size()))
+    {
+        std::printf("  ...\n");
+        line(*page.PlayerBest);
+    }
+    return 0;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,6 +106,12 @@ int main(int argc, char** argv)
         ->type_name("DIR");
 
     tessel::AppOptions options;
+    bool bListNotifications = false;
+    bool bListLeaderboard = false;
+    CLI::Option* notifications = app.add_flag("--notifications", bListNotifications,
+                                              "List the scheduled return invitations with their local delivery times");
+    app.add_flag("--leaderboard", bListLeaderboard, "Print the local leaderboard (the best ten and your best)")
+        ->excludes(notifications);
     CLI::Option* headless =
         app.add_flag("--headless", options.bHeadless,
                      "No window and no GL: frames of 1/60 s as fast as possible (stops after " +
@@ -43,6 +130,14 @@ int main(int argc, char** argv)
     app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
         ->type_name("S")
         ->check(CLI::PositiveNumber);
+    double framesPerSecond = 0.0;
+    CLI::Option* fps =
+        app.add_option("--fps", framesPerSecond,
+                       "Frames per second of a windowed run, 0 for as fast as possible (default: the display's "
+                       "refresh rate, through vsync where there is one)")
+            ->type_name("N")
+            ->check(CLI::NonNegativeNumber)
+            ->excludes(headless);
     app.add_option("--pause-every", options.PauseEverySeconds,
                    "Testing aid: every S seconds of game time the player leaves (the game pauses and saves) "
                    "and comes back on the next frame")
@@ -90,6 +185,10 @@ int main(int argc, char** argv)
     {
         options.Seed = seed;
     }
+    if (fps->count() > 0)
+    {
+        options.FramesPerSecond = framesPerSecond;
+    }
 #ifndef NDEBUG
     if (!simSafeArea.empty())
     {
@@ -100,6 +199,14 @@ int main(int argc, char** argv)
     if (!dataDir.empty())
     {
         tessel::DataFolder::SetExplicit(dataDir);
+    }
+    if (bListNotifications)
+    {
+        return ListNotifications();
+    }
+    if (bListLeaderboard)
+    {
+        return ListLeaderboard();
     }
     if (bStats)
     {

@@ -1,4 +1,5 @@
-// Start-up cost of the game's synthesised sounds, and the mixer's cost per device buffer.
+// Cost of the game's synthesised sounds (rendered on a worker once they can be heard), and the
+// mixer's cost per device buffer.
 #include "engine/audio/AudioMixer.h"
 #include "game/sound/GameSoundBank.h"
 #include "game/sound/SoundRecipes.h"
@@ -9,7 +10,7 @@
 
 using namespace tessel;
 
-// Everything the game renders at start-up (music on a second thread).
+// Every clip (music on a second thread), as the tests render them.
 static void BM_RenderGameSounds(benchmark::State& state)
 {
     for (auto _ : state)
@@ -19,6 +20,17 @@ static void BM_RenderGameSounds(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderGameSounds)->Unit(benchmark::kMillisecond);
+
+// What the game renders for its music: the one track that plays.
+static void BM_RenderMusicTrack(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        AudioClipPtr track = game::sound::MakeMusicTrack(44100, 0);
+        benchmark::DoNotOptimize(track.get());
+    }
+}
+BENCHMARK(BM_RenderMusicTrack)->Unit(benchmark::kMillisecond);
 
 static void BM_RenderMusicTracks(benchmark::State& state)
 {

@@ -17,14 +17,13 @@ if(TESSEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Window, GL and text.
+# Window, GL, text and the sound device (SDL's own; the engine mixes its sounds itself).
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-
-# Sound output: SDL_mixer opens the device; the engine mixes into it itself.
-find_package(SDL2_mixer CONFIG REQUIRED)
+# Asked directly when SDL's record of an X11 window's size may be stale (engine/platform).
+find_package(X11)
 
 # Fonts the game draws with; found at configure time, looked up again at run time.
 find_file(TESSEL_TEXT_FONT DejaVuSans-Bold.ttf
@@ -38,4 +37,14 @@ find_file(TESSEL_ICON_FONT fontawesome-webfont.ttf
 find_package(CURL REQUIRED)
 
 # 3D physics. Debian's Bullet CMake config is broken; pkg-config gives the right flags.
+# engine/physics reaches into Bullet's internals (its solver pools, the world's body lists,
+# the broadphase's stage lists), written against this version; a check there says so too.
+set(TESSEL_BULLET_VERSION 3.24)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+if(NOT BULLET_VERSION VERSION_EQUAL TESSEL_BULLET_VERSION)
+  message(FATAL_ERROR "Bullet ${TESSEL_BULLET_VERSION} is required (engine/physics uses its internals); "
+                      "pkg-config found ${BULLET_VERSION}")
+endif()
+
+# Desktop notifications: sd-bus (the session bus) from libsystemd.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

@@ -1,7 +1,13 @@
 # Warnings are errors on our own code; system headers stay quiet.
 function(tessel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic
                          -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  # A local that hides another local: GCC names the check -Wshadow=local, clang -Wshadow.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wshadow)
+  endif()
   # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+, and
   # writes past the end of a vector<uint8_t> that std::copy has just sized, that cannot
   # happen (known false positives of its -Wrestrict and -Wstringop-overflow); both checks

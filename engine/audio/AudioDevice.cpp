@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -23,45 +22,104 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
 {
     assert(OpenDevice == nullptr && "one audio device at a time");
     std::unique_ptr<AudioDevice> device(new AudioDevice());
-    std::string error;
+    device->Options = options;
+    device->SampleRate = options.SampleRate;
+    device->Mixer = std::make_unique<AudioMixer>(options.SampleRate);
+    AudioMixer::SetCurrent(device->Mixer.get());
+    OpenDevice = device.get();
     if (options.bSilent)
     {
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        device->TryOpen(options, error);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        device->bSilent = true;
+        // The dummy driver opens in well under a millisecond.
+        device->OpenDummy(options);
+        device->bSettled = true;
+        return device;
     }
-    else if (!device->TryOpen(options, error))
+    device->Opener = std::thread(
+        [raw = device.get()]
+        {
+            std::string error;
+            if (!raw->TryOpen(raw->Options, error))
+            {
+                // Giving up on a driver is the slow part (SDL stops its device-watching
+                // thread); it is done here, and the main thread opens the dummy driver.
+                if (raw->bSdlAudio)
+                {
+                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                    raw->bSdlAudio = false;
+                }
+                raw->bOpenFailed = true;
+            }
+            // SDL keeps its error text in data of the calling thread, which only threads
+            // it made itself give back on their own.
+            SDL_TLSCleanup();
+            raw->bOpenerDone.store(true, std::memory_order_release);
+        });
+    return device;
+}
+
+void AudioDevice::OpenDummy(const AudioDeviceOptions& options)
+{
+    // The hint wins over SDL_AUDIODRIVER for this one start and is dropped again; hints are
+    // SDL's global state, so this happens on the main thread only.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string error;
+    if (!TryOpen(options, error))
     {
-        // No usable output: the dummy driver keeps the whole audio path running, unheard.
-        // The hint wins over SDL_AUDIODRIVER for this one start and is dropped again.
-        if (device->bSdlAudio)
+        // Not even the dummy driver: sources keep their state, nothing pulls their frames.
+        if (bSdlAudio)
         {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            device->bSdlAudio = false;
+            bSdlAudio = false;
         }
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        std::string dummyError;
-        device->TryOpen(options, dummyError);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        device->bSilent = true;
+        AudioMixer::SetCurrent(nullptr);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    bSilent = true;
+}
+
+void AudioDevice::FinishOpen()
+{
+    Opener.join();
+    bSettled = true;
+    if (bOpenFailed)
+    {
+        // No usable output: the dummy driver keeps the whole audio path running, unheard.
+        OpenDummy(Options);
         Log::Info(SilentMessage);
     }
     else
     {
-        device->bSilent = device->DriverName == "dummy";
+        bSilent = DriverName == "dummy";
     }
-    if (!device->Mixer)
+}
+
+bool AudioDevice::Poll()
+{
+    if (!bSettled && bOpenerDone.load(std::memory_order_acquire))
     {
-        // Not even the dummy driver: sources still work, nothing pulls their frames.
-        device->Mixer = std::make_unique<AudioMixer>(options.SampleRate);
+        FinishOpen();
     }
-    else
+    return bSettled;
+}
+
+void AudioDevice::WaitUntilOpen()
+{
+    if (!bSettled)
     {
-        AudioMixer::SetCurrent(device->Mixer.get());
+        FinishOpen();
     }
-    OpenDevice = device.get();
-    return device;
+}
+
+bool AudioDevice::IsSilent()
+{
+    WaitUntilOpen();
+    return bSilent;
+}
+
+const std::string& AudioDevice::GetDriverName()
+{
+    WaitUntilOpen();
+    return DriverName;
 }
 
 bool AudioDevice::TryOpen(const AudioDeviceOptions& options, std::string& error)
@@ -72,40 +130,41 @@ bool AudioDevice::TryOpen(const AudioDeviceOptions& options, std::string& error)
         return false;
     }
     bSdlAudio = true;
-    if (Mix_OpenAudio(options.SampleRate, AUDIO_S16SYS, AudioMixer::OutputChannels, options.BufferFrames) != 0)
+    SDL_AudioSpec desired{};
+    desired.freq = options.SampleRate;
+    desired.format = AUDIO_S16SYS;
+    desired.channels = static_cast<Uint8>(AudioMixer::OutputChannels);
+    desired.samples = static_cast<Uint16>(std::clamp(options.BufferFrames, 64, 8192));
+    desired.callback = &AudioDevice::Feed;
+    desired.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts the mixer's rate and channels to the hardware's, so
+    // the mixer can exist, at its rate, before the device does.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
+    if (id == 0)
     {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return false;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
-    {
-        error = Mix_GetError();
-        Mix_CloseAudio();
-        return false;
-    }
-    bOpen = true;
-    SampleRate = frequency;
-    Format = format;
-    Channels = channels;
+    DeviceId = id;
     const char* driver = SDL_GetCurrentAudioDriver();
     DriverName = driver ? driver : "";
-    Mixer = std::make_unique<AudioMixer>(frequency);
-    Scratch.assign(static_cast<std::size_t>(std::max(options.BufferFrames, 256)) * AudioMixer::OutputChannels, 0.0f);
-    // SDL_mixer's own channels would be mixed on top with clipping; the engine mixes alone.
-    Mix_AllocateChannels(0);
-    Mix_HookMusic(&AudioDevice::Feed, this);
+    Scratch.assign(static_cast<std::size_t>(std::max<int>(obtained.samples, 256)) * AudioMixer::OutputChannels, 0.0f);
+    // Everything the callback reads is in place: the device starts playing.
+    SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
 AudioDevice::~AudioDevice()
 {
-    if (bOpen)
+    if (Opener.joinable())
     {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
+        Opener.join();
+    }
+    if (DeviceId != 0)
+    {
+        // Returns once the callback has run for the last time.
+        SDL_CloseAudioDevice(DeviceId);
     }
     if (AudioMixer::Current() == Mixer.get())
     {
@@ -129,48 +188,24 @@ void AudioDevice::Feed(void* opaque, std::uint8_t* stream, int bytes)
 {
     // Runs on SDL's audio thread.
     auto* device = static_cast<AudioDevice*>(opaque);
-    const int channels = device->Channels;
-    const bool bFloat = device->Format == AUDIO_F32SYS;
-    const int sampleBytes = bFloat ? 4 : 2;
-    if ((!bFloat && device->Format != AUDIO_S16SYS) || device->IsPaused())
+    if (device->IsPaused())
     {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }
-    int frames = bytes / (sampleBytes * channels);
-    const int chunk = static_cast<int>(device->Scratch.size()) / AudioMixer::OutputChannels;
     std::uint8_t* write = stream;
+    int frames = bytes / static_cast<int>(sizeof(std::int16_t) * AudioMixer::OutputChannels);
+    const int chunk = static_cast<int>(device->Scratch.size()) / AudioMixer::OutputChannels;
     while (frames > 0)
     {
         const int count = std::min(frames, chunk);
         float* mixed = device->Scratch.data();
         device->Mixer->Render(mixed, count);
-        for (int f = 0; f < count; ++f)
+        for (int i = 0; i < count * AudioMixer::OutputChannels; ++i)
         {
-            const float left = mixed[2 * f];
-            const float right = mixed[2 * f + 1];
-            for (int c = 0; c < channels; ++c)
-            {
-                float value = 0.0f;
-                if (channels == 1)
-                {
-                    value = 0.5f * (left + right);
-                }
-                else if (c < 2)
-                {
-                    value = c == 0 ? left : right;
-                }
-                if (bFloat)
-                {
-                    std::memcpy(write, &value, sizeof(float));
-                }
-                else
-                {
-                    const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-                    std::memcpy(write, &sample, sizeof(sample));
-                }
-                write += sampleBytes;
-            }
+            const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(mixed[i], -1.0f, 1.0f) * 32767.0f));
+            std::memcpy(write, &sample, sizeof(sample));
+            write += sizeof(sample);
         }
         frames -= count;
     }

@@ -14,8 +14,9 @@ std::function<DateTime()>& Override()
     static std::function<DateTime()> clock;
     return clock;
 }
+} // namespace
 
-DateTime SystemNow()
+DateTime WallClock::SystemNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -33,7 +34,6 @@ DateTime SystemNow()
     result.Second = std::min(local.tm_sec, 59);
     return result.IsValid() ? result : DateTime::MinValue();
 }
-} // namespace
 
 DateTime WallClock::Now()
 {

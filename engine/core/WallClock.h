@@ -12,6 +12,8 @@ class WallClock
 public:
     // The current local time, or the override's answer while one is set.
     static DateTime Now();
+    // The system's local time, whatever override is set; safe on any thread.
+    static DateTime SystemNow();
 
     // Every Now() asks `clock` until ResetOverride(); an empty function resets.
     static void SetOverride(std::function<DateTime()> clock);

@@ -92,6 +92,8 @@ Touch* Input::FindLive(int id)
 
 void Input::Poll()
 {
+    bBackPressed = PendingBackPresses > 0;
+    PendingBackPresses = 0;
     std::erase_if(Touches, [](const Touch& touch) { return IsLastFrame(touch.Phase); });
     std::vector<glm::vec2>& previous = Previous;
     std::vector<char>& moved = Moved;

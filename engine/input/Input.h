@@ -57,6 +57,11 @@ public:
     // Queues `phase` as touch `id`'s phase in a coming frame (see the header comment).
     void InjectTouch(int id, TouchPhase phase, glm::vec2 position);
 
+    // The back key (Escape on a desktop, the system back button on a phone): a press fed
+    // (or injected) between two polls is seen by the frame of the second one only.
+    void FeedBackKey() { ++PendingBackPresses; }
+    bool WasBackPressed() const { return bBackPressed; }
+
     // Runs from the engine's input hook; public for a platform layer that chains hooks.
     void Poll();
 
@@ -107,5 +112,7 @@ private:
     std::vector<char> Moved;
     std::vector<int> Settled;
     std::vector<IInputProcessor*> Running;
+    int PendingBackPresses = 0;
+    bool bBackPressed = false;
 };
 } // namespace tessel

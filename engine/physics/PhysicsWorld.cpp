@@ -12,6 +12,11 @@
 #include <cassert>
 #include <iterator>
 
+// The solver, world and broadphase below use Bullet's protected members (its work pools,
+// the lists of bodies and collision objects, the broadphase's stage lists) as they are in
+// this version; another one needs them read again before this check moves.
+static_assert(BT_BULLET_VERSION == 324, "engine/physics is written against Bullet 3.24");
+
 namespace tessel
 {
 using bullet::ToBt;
@@ -234,6 +239,29 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity)
         body->ApplyGravity();
         body->Wake();
     }
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) const
+{
+    const glm::vec3 direction = glm::normalize(ray.Direction);
+    const btVector3 from = bullet::ToBt(ray.Origin);
+    const btVector3 to = bullet::ToBt(ray.Origin + direction * maxDistance);
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    DynamicsWorld->rayTest(from, to, closest);
+    if (!closest.hasHit() || !closest.m_collisionObject)
+    {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.HitCollider = static_cast<Collider*>(closest.m_collisionObject->getUserPointer());
+    if (!hit.HitCollider)
+    {
+        return std::nullopt;
+    }
+    hit.Point = bullet::ToGlm(closest.m_hitPointWorld);
+    hit.Normal = bullet::ToGlm(closest.m_hitNormalWorld);
+    hit.Distance = closest.m_closestHitFraction * maxDistance;
+    return hit;
 }
 
 void PhysicsWorld::Reconcile(SceneObject& object)

@@ -18,11 +18,13 @@
 // world goes away.
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Ray.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -33,6 +35,15 @@ class Collider;
 class IContactListener;
 class Rigidbody;
 struct Contact;
+
+// What a ray met first.
+struct RaycastHit
+{
+    Collider* HitCollider = nullptr;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+    float Distance = 0.0f; // along the ray from its origin
+};
 
 class PhysicsWorld final : public IPhysicsStepper
 {
@@ -59,6 +70,10 @@ public:
     // Brings the object's bodies and colliders into or out of the world after one of them
     // was enabled, disabled or destroyed.
     void Reconcile(SceneObject& object);
+
+    // The first collider in the world (triggers included) that the ray meets within
+    // `maxDistance`, where the last physics step left everything; nothing when none.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
 
 private:
     friend class Collider;

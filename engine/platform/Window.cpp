@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/X11Query.h"
 
 #include <SDL.h>
 
@@ -123,9 +124,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return fail(WindowError::NoGl, "no usable GL context (GL 3.3 core or GLES 3.0)");
     }
     SDL_GL_MakeCurrent(window->SdlWindow, window->GlContext);
-    if (options.bVsync && SDL_GL_SetSwapInterval(1) != 0)
+    if (options.bVsync)
     {
-        Log::Info(std::string("window: no vsync: ") + SDL_GetError());
+        window->bVsync = SDL_GL_SetSwapInterval(1) == 0;
+        if (!window->bVsync)
+        {
+            Log::Info(std::string("window: no vsync: ") + SDL_GetError());
+        }
+    }
+    else
+    {
+        SDL_GL_SetSwapInterval(0);
     }
     window->RefreshSize();
     return window;
@@ -150,10 +159,36 @@ Window::~Window()
 
 void Window::RefreshSize()
 {
-    SDL_GetWindowSize(SdlWindow, &WindowSize.x, &WindowSize.y);
-    SDL_GL_GetDrawableSize(SdlWindow, &DrawableSize.x, &DrawableSize.y);
+    const glm::ivec2 before = DrawableSize;
+    glm::ivec2 actual{0};
+    if (x11::GetWindowSize(SdlWindow, actual.x, actual.y))
+    {
+        // X11 windows have no scale between points and pixels.
+        WindowSize = actual;
+        DrawableSize = actual;
+    }
+    else
+    {
+        SDL_GetWindowSize(SdlWindow, &WindowSize.x, &WindowSize.y);
+        SDL_GL_GetDrawableSize(SdlWindow, &DrawableSize.x, &DrawableSize.y);
+    }
     Screen::SetSize(DrawableSize.x, DrawableSize.y);
     Screen::ClearSafeArea();
+    if (before != glm::ivec2(0) && before != DrawableSize)
+    {
+        Log::Info("window: " + std::to_string(DrawableSize.x) + " x " + std::to_string(DrawableSize.y) + " pixels");
+    }
+}
+
+int Window::GetRefreshRate() const
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(SdlWindow);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+    {
+        return 0;
+    }
+    return std::max(mode.refresh_rate, 0);
 }
 
 glm::vec2 Window::ToPixels(float windowX, float windowY) const
@@ -193,6 +228,7 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             RefreshSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -201,12 +237,14 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             bMinimised = false;
+            RefreshSize();
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             bWindowHidden = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             bWindowHidden = false;
+            RefreshSize();
             break;
         default:
             break;
@@ -216,6 +254,11 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
         {
             ToggleFullscreen();
+        }
+        else if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat &&
+                 input)
+        {
+            input->FeedBackKey();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -291,12 +334,35 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(SdlWindow); }
 
 bool Window::IsFullscreen() const
 {
-    return (SDL_GetWindowFlags(SdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return bCoversDisplay || (SDL_GetWindowFlags(SdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::ToggleFullscreen()
 {
-    if (SDL_SetWindowFullscreen(SdlWindow, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (bCoversDisplay)
+    {
+        bCoversDisplay = false;
+        SDL_SetWindowSize(SdlWindow, WindowedSize.x, WindowedSize.y);
+        SDL_SetWindowPosition(SdlWindow, WindowedPosition.x, WindowedPosition.y);
+    }
+    else if (!IsFullscreen() && x11::IsOnX11(SdlWindow) && !x11::CanWindowManagerFullscreen(SdlWindow))
+    {
+        // No window manager would carry the request out (SDL would only record it): the
+        // window covers its display itself, which it may do when nothing manages it.
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(SdlWindow);
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        {
+            Log::Warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(SdlWindow, &WindowedPosition.x, &WindowedPosition.y);
+        SDL_GetWindowSize(SdlWindow, &WindowedSize.x, &WindowedSize.y);
+        bCoversDisplay = true;
+        SDL_SetWindowPosition(SdlWindow, bounds.x, bounds.y);
+        SDL_SetWindowSize(SdlWindow, bounds.w, bounds.h);
+    }
+    else if (SDL_SetWindowFullscreen(SdlWindow, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     {
         Log::Warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
     }

@@ -7,13 +7,18 @@
 // an error text, and tells a missing display apart from a missing GL version.
 //
 // PumpEvents() handles everything SDL queued: the window's close button sets the quit
-// flag; a resize sets Screen's size to the drawable pixels (the whole drawable is the safe
-// area on a desktop); F11 toggles desktop fullscreen; the left mouse button and touch
+// flag; every change of size (and F11) reads the drawable size again and sets Screen's size
+// to it (the whole drawable is the safe area on a desktop); F11 toggles desktop fullscreen;
+// Escape (or a phone's back key) is Input's back key; the left mouse button and touch
 // fingers go to Input, positions converted from window points (y down) to drawable pixels
 // from the bottom-left. The mouse is Input::MouseId, fingers get ids from 1 up while they
 // are down. SDL's synthetic mouse-from-touch and touch-from-mouse events are turned off,
 // so one physical press is one touch. Minimising or hiding the window (and, on a phone,
 // the application going to the background) sets IsInBackground() until it comes back.
+//
+// On X11 the size is the X server's own: with no window manager to carry out a fullscreen
+// request SDL's record of the size goes stale, so the window is asked directly, and there
+// F11 makes the window cover its display itself (and gives it back its place and size).
 //
 // One window at a time; SDL's video is shut down when it is destroyed.
 #include <glm/glm.hpp>
@@ -81,6 +86,10 @@ public:
     void SwapBuffers();
     void ToggleFullscreen();
     bool IsFullscreen() const;
+    // True while swaps wait for the display's vertical blank.
+    bool HasVsync() const { return bVsync; }
+    // The refresh rate of the window's display in Hz, or 0 when the display does not say.
+    int GetRefreshRate() const;
 
     bool IsEs() const { return bEs; }
     // The GL version SDL reports for the context, e.g. "3.3 core" or "3.0 es".
@@ -101,6 +110,12 @@ private:
     bool bMinimised = false;
     bool bWindowHidden = false;
     bool bAppInBackground = false;
+    bool bVsync = false;
+    // Fullscreen made by the window itself (no window manager would), and the place and
+    // size it comes back to.
+    bool bCoversDisplay = false;
+    glm::ivec2 WindowedPosition{0};
+    glm::ivec2 WindowedSize{0};
     glm::ivec2 DrawableSize{0};
     glm::ivec2 WindowSize{0};
     std::unordered_map<std::int64_t, int> Fingers; // SDL finger id -> touch id

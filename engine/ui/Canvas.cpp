@@ -43,7 +43,14 @@ float Canvas::GetScaleFactor() const
 glm::vec2 Canvas::GetScreenSize() const
 {
     // A minimised window reports 0 × 0; the layout divides by the size.
-    return glm::max(glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())), glm::vec2(1.0f));
+    const PixelRect area = Screen::PlayArea();
+    return glm::max(glm::vec2(area.Width, area.Height), glm::vec2(1.0f));
+}
+
+glm::vec2 Canvas::GetScreenOrigin() const
+{
+    const PixelRect area = Screen::PlayArea();
+    return {area.X, area.Y};
 }
 
 glm::vec2 Canvas::GetSize() const

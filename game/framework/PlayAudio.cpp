@@ -5,26 +5,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/framework/Audio.h"
+#include "game/framework/MainCamera.h"
 
 namespace tessel::game
 {
-namespace
-{
-// The camera of the object tagged "MainCamera", else the first live camera (the one the
-// frame is drawn with).
-Camera* MainCamera(const Engine& engine)
-{
-    if (SceneObject* tagged = engine.FindWithTag("MainCamera"))
-    {
-        if (Camera* camera = tagged->GetComponent<Camera>(); camera && camera->IsActiveAndEnabled())
-        {
-            return camera;
-        }
-    }
-    return engine.FindObjectOfType<Camera>();
-}
-} // namespace
-
 void PlayAudio::OnEnable()
 {
     if (!OnClickSound.empty())

@@ -1,6 +1,7 @@
 #include "game/framework/SaveLoadData.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/resources/Resources.h"
 #include "game/GameVersion.h"
@@ -28,53 +29,14 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text;
 }
 
-bool CreateFolder(std::string_view folder)
-{
-    if (folder.empty())
-    {
-        return true; // the working directory
-    }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder), error);
-    if (error)
-    {
-        Log::Error(fmt::format("[ERROR] The folder {} cannot be created: {}", folder, error.message()));
-        return false;
-    }
-    return true;
-}
-
 // Replaces `path` as a whole: a crash or a full disk leaves the old file or the new one,
 // never a truncated mix.
-bool WriteFileReplacing(const std::string& path, std::string_view folder, const char* data, std::size_t size)
+bool WriteFileReplacing(const std::string& path, const char* data, std::size_t size)
 {
-    if (!CreateFolder(folder))
+    std::string error;
+    if (!AtomicFile::Replace(std::filesystem::path(path), std::string_view(data, size), error))
     {
-        return false;
-    }
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-        {
-            out.write(data, static_cast<std::streamsize>(size));
-            out.flush();
-        }
-        if (!out)
-        {
-            Log::Error(fmt::format("[ERROR] The file {} cannot be written.", path));
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        Log::Error(fmt::format("[ERROR] The file {} cannot be replaced: {}", path, error.message()));
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        Log::Error("[ERROR] " + error);
         return false;
     }
     return true;
@@ -111,7 +73,7 @@ void SaveLoadData::SaveBytesToFile(std::string_view name, std::string_view folde
                                    std::string_view postfix)
 {
     const std::string path = std::string(folder) + std::string(name) + std::string(postfix);
-    WriteFileReplacing(path, folder, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    WriteFileReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::optional<SaveLoadData::Bytes> SaveLoadData::LoadBytesFromFile(std::string_view name, std::string_view folder,
@@ -197,9 +159,9 @@ std::string SaveLoadData::ToJsonText(const nlohmann::json& json)
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool SaveLoadData::WriteText(const std::string& path, std::string_view folder, std::string_view text)
+bool SaveLoadData::WriteText(const std::string& path, std::string_view text)
 {
-    return WriteFileReplacing(path, folder, text.data(), text.size());
+    return WriteFileReplacing(path, text.data(), text.size());
 }
 
 std::optional<SaveLoadData::Bytes> SaveLoadData::ReadWholeFile(std::string_view path)

@@ -72,7 +72,7 @@ public:
     template <class T>
     static bool SaveAsJSON(const T& object, std::string_view folder, std::string_view fileName)
     {
-        return WriteText(std::string(folder) + std::string(fileName) + ".json", folder, ToJsonText(nlohmann::json(object)));
+        return WriteText(std::string(folder) + std::string(fileName) + ".json", ToJsonText(nlohmann::json(object)));
     }
 
     template <class T>
@@ -167,7 +167,7 @@ private:
 
     static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source);
     static std::string ToJsonText(const nlohmann::json& json);
-    static bool WriteText(const std::string& path, std::string_view folder, std::string_view text);
+    static bool WriteText(const std::string& path, std::string_view text);
     static std::optional<Bytes> ReadWholeFile(std::string_view path);
     static std::vector<std::string> MatchingFiles(std::string_view folder, std::string_view pattern);
     static void LogJsonConversion(std::string_view source, const char* what);

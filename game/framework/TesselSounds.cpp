@@ -5,7 +5,7 @@
 
 namespace tessel::game
 {
-void TesselSounds::InitSounds(SoundManager& SM)
+std::shared_ptr<const std::map<std::int32_t, AudioClipList>> TesselSounds::MakeTable() const
 {
     auto table = std::make_shared<SoundManager::SoundTable>();
     table->emplace(UI_CLICK, UIClick);
@@ -14,11 +14,18 @@ void TesselSounds::InitSounds(SoundManager& SM)
     table->emplace(SUCCESS_HIT, SuccHit);
     table->emplace(DOUBLER, Doubler);
     table->emplace(BOMB, Bomb);
+    return table;
+}
+
+void TesselSounds::InitSounds(SoundManager& SM)
+{
     AudioClipPtr music;
+    MusicIndex = -1;
     if (!UIMusic.empty())
     {
-        music = UIMusic[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(UIMusic.size())))];
+        MusicIndex = Random::Global().Range(0, static_cast<int>(UIMusic.size()));
+        music = UIMusic[static_cast<std::size_t>(MusicIndex)];
     }
-    SM.SetSoundsTable(std::move(table), std::move(music));
+    SM.SetSoundsTable(MakeTable(), std::move(music));
 }
 } // namespace tessel::game

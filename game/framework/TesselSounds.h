@@ -2,10 +2,13 @@
 // The game's sound bank: the clip lists of every sound type, set in the scene (see
 // game/sound/GameSoundBank.h for the built-in clips), and the background music tracks.
 // InitSounds hands the table to the sound manager and starts one track picked at random.
+// A list may hold nullptr for a clip not rendered yet (GameSoundLoader fills them in).
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
 namespace tessel::game
 {
@@ -33,9 +36,14 @@ public:
     AudioClipList Doubler;
     AudioClipList Bomb;
 
+    // The index in UIMusic of the track InitSounds picked; -1 before (or without tracks).
+    int MusicIndex = -1;
+
     // Builds the table of the six types from the lists above and installs it in `SM`
     // with a uniformly random music track.
     void InitSounds(SoundManager& SM);
+    // The table of the six types from the lists as they are now.
+    std::shared_ptr<const std::map<std::int32_t, AudioClipList>> MakeTable() const;
 };
 
 using ESoundType = TesselSounds::ESoundType;

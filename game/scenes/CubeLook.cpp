@@ -108,7 +108,8 @@ SceneObject& MakeBody(Scene& scene, const char* name, const char* tag, const std
 
 // Labels parent with one label per listed face.
 void AddLabels(Scene& scene, SceneObject& root, const std::vector<const Face*>& faces, const std::string& text,
-               float size, const glm::vec4& color, const std::string& font = "")
+               float size, const glm::vec4& color, const std::string& font = "", glm::vec2 fit = glm::vec2(0.0f),
+               float minWidthScale = 1.0f)
 {
     SceneObject& texts = TemplateChild(scene, root, TextsName);
     for (const Face* face : faces)
@@ -121,6 +122,8 @@ void AddLabels(Scene& scene, SceneObject& root, const std::vector<const Face*>& 
         text3d->Size = size;
         text3d->Color = color;
         text3d->FontName = font;
+        text3d->FitSize = fit;
+        text3d->MinWidthScale = minWidthScale;
     }
 }
 
@@ -154,24 +157,6 @@ std::string NumberText(int pow)
 }
 } // namespace
 
-float CubeLabelSize(const std::string& text)
-{
-    switch (text.size())
-    {
-    case 0:
-    case 1:
-        return 0.52f;
-    case 2:
-        return 0.44f;
-    case 3:
-        return 0.35f;
-    case 4:
-        return LabelSize;
-    default:
-        return 0.21f;
-    }
-}
-
 SceneObject& BuildCubeTemplate(Scene& scene, int pow)
 {
     const std::vector<glm::vec4> colors = CubeColorScheme();
@@ -180,7 +165,7 @@ SceneObject& BuildCubeTemplate(Scene& scene, int pow)
                                  Mesh::Create(MeshBuilder::RoundedBox(CubeBevel, CubeBevelSegments)),
                                  colors[static_cast<std::size_t>(index)]);
     const std::string text = NumberText(pow);
-    AddLabels(scene, root, AllFaces(), text, LabelSize, LabelColor);
+    AddLabels(scene, root, AllFaces(), text, LabelSize, LabelColor, "", glm::vec2(LabelRoom), LabelMinWidthScale);
     AddTrail(scene, root);
     return root;
 }

@@ -39,8 +39,13 @@ inline constexpr float AngularDrag = 1.0f;
 inline constexpr float Friction = 0.6f;
 inline constexpr float Bounce = 0.5f;
 
-// A label's font size on a face one unit across: "2048" fills the flat middle of the face.
-inline constexpr float LabelSize = 0.27f;
+// A label's font size on a face one unit across, for numbers of one and two digits; longer
+// ones are narrowed (to LabelMinWidthScale at most) and then shrunk until their ink fits a
+// square of LabelRoom on the face, so that every number up to seven digits stays on its
+// face with a margin, as tall as it can be.
+inline constexpr float LabelSize = 0.5f;
+inline constexpr float LabelRoom = 0.84f;
+inline constexpr float LabelMinWidthScale = 0.82f;
 // Labels stand this far out of the face centre, just in front of the surface.
 inline constexpr float LabelOffset = 0.505f;
 } // namespace CubeLook
@@ -53,8 +58,4 @@ SceneObject& BuildCubeTemplate(Scene& scene, int pow = 1);
 SceneObject& BuildBombTemplate(Scene& scene);
 // Tagged "Doubler": a golden cube with "x2" on every face and a soft glint around it.
 SceneObject& BuildDoublerTemplate(Scene& scene);
-
-// The label font size that fits `text` on a cube face: large for one digit, down to
-// LabelSize for four; five digits and more get smaller still.
-float CubeLabelSize(const std::string& text);
 } // namespace tessel::game

@@ -13,6 +13,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -125,6 +127,34 @@ SceneObject& StaticBox(Scene& scene, SceneObject& parent, std::string name, cons
     return object;
 }
 
+// The horizontal field of view, degrees, that shows the whole lane with both side walls
+// from `eye`, with a little of the backdrop beyond them: the widest the outer edges of the
+// walls (and the far wall's corners) lie from the camera's axis, at their tops and at the
+// floor, at both ends of the lane.
+float LaneFieldOfView(const Transform& eye)
+{
+    constexpr float Margin = 1.03f;
+    const glm::quat toCamera = glm::inverse(eye.GetRotation());
+    const float outer = LaneHalfWidth + WallThickness;
+    float widest = 0.0f; // tangent of the half angle
+    for (const float z : {NearEdgeZ, FarWallZ, FarWallZ + WallThickness})
+    {
+        const float top = FloorTop + (z > NearEdgeZ ? std::max(SideWallHeight, FarWallHeight) : SideWallHeight);
+        for (const float y : {FloorTop, top})
+        {
+            for (const float x : {-outer, outer})
+            {
+                const glm::vec3 local = toCamera * (ToWorld({x, y, z}) - eye.GetPosition());
+                if (local.z > 0.0f)
+                {
+                    widest = std::max(widest, std::abs(local.x) / local.z);
+                }
+            }
+        }
+    }
+    return glm::degrees(2.0f * std::atan(widest * Margin));
+}
+
 void BuildCamera(Scene& scene, FieldParts& parts)
 {
     SceneObject& eye = scene.CreateObject("Main Camera");
@@ -132,6 +162,10 @@ void BuildCamera(Scene& scene, FieldParts& parts)
     eye.GetTransform().SetEulerAngles(CameraEuler);
     Camera* camera = eye.AddComponent<Camera>();
     camera->FieldOfView = CameraFieldOfView;
+    // On a play area too narrow for the lane at that angle (a tall phone, or the design's
+    // own portrait shape when the lane is wide) the camera sees more above and below
+    // instead of losing the walls.
+    camera->MinHorizontalFieldOfView = LaneFieldOfView(eye.GetTransform());
     camera->NearClipPlane = 0.5f;
     camera->FarClipPlane = 250.0f; // past the backdrop strips
     const std::vector<glm::vec4> backdrops = BackgroundColorScheme();

@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "game/framework/GameResources.h"
 #include "game/framework/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "game/ads/Ads.h"
@@ -12,12 +12,14 @@
 #include "game/ads/AttributionComp.h"
 #include "game/ads/MetricsComp.h"
 #include "game/framework/TesselSounds.h"
+#include "game/platform/GameNotificationsManager.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/TermsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
 #include "game/sound/GameSoundBank.h"
+#include "game/sound/GameSoundLoader.h"
 
 #include <string>
 
@@ -39,10 +41,15 @@ void BuildFirstScene(Scene& scene)
     sounds->SFXSource = effects;
     sounds->MusicSource = music;
     TesselSounds* bank = session.AddComponent<TesselSounds>();
-    const AudioDevice* device = AudioDevice::Current();
-    FillSoundBank(*bank, RenderGameSounds(device ? device->GetSampleRate() : 44100));
+    // The clips are rendered off the main thread once they can be heard.
+    FillSoundBank(*bank, PendingGameSounds());
+    GameSoundLoader* loader = session.AddComponent<GameSoundLoader>();
+    loader->Bank = bank;
+    loader->Sounds = sounds;
     inst->Sounds = sounds;
     inst->MSounds = bank;
+    // On the session's object too: it hears every pause and return of the whole run.
+    inst->GameNotificationsManager = session.AddComponent<GameNotificationsManager>();
 
     // The analytics fan-out with both services beside it, and the ad coordinator, which
     // adds its network adapter at start-up; children of the session, so kept with it.
@@ -63,6 +70,7 @@ void BuildFirstScene(Scene& scene)
 
 void RegisterGameScenes(SceneManager& scenes)
 {
+    RegisterGameResources();
     scenes.Register(std::string(FirstSceneName), &BuildFirstScene);
     scenes.Register(std::string(GameInst::MainScene), &BuildMainScene);
 }

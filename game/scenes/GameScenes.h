@@ -13,7 +13,7 @@ namespace tessel::game
 {
 inline constexpr std::string_view FirstSceneName = "Start";
 
-// Registers both scenes by name.
+// Registers both scenes by name, and the game's built-in resources they use.
 void RegisterGameScenes(tessel::SceneManager& scenes);
 
 // The builders, for tests that load a scene of their own.

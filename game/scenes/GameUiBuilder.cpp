@@ -237,12 +237,12 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
     GameOverPanel& panel = BuildPopup<GameOverPanel>(scene, popups, "GameOverPanel", layout::CardSize,
                                                      {0.0f, layout::CardY}, card); // reused at every game over
     Transform& inside = *card;
-    AddPopupTitle(scene, inside, "GAME OVER", layout::TitleY, layout::TitleHeight, layout::TitleFont);
+    Localize(AddPopupTitle(scene, inside, "GAME OVER", layout::TitleY, layout::TitleHeight, layout::TitleFont));
 
     RectTransform& caption =
         AddAnchored(scene, inside, "ScoreCaption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
     caption.Pivot = glm::vec2(0.5f);
-    AddLabel(caption, "SCORE", layout::CaptionFont, layout::Dimmed);
+    Localize(AddLabel(caption, "SCORE", layout::CaptionFont, layout::Dimmed));
     RectTransform& finalScore =
         AddAnchored(scene, inside, "FinalScore", {0.5f, 1.0f}, {0.0f, layout::FinalScoreY}, layout::FinalScoreSize);
     finalScore.Pivot = glm::vec2(0.5f);
@@ -278,7 +278,7 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
     RectTransform& playText = AddRect(scene, play.GetTransform(), "Label");
     playText.FillParent();
     playText.AnchoredPosition = {layout::PlayLabelShift, 0.0f};
-    AddLabel(playText, "PLAY AGAIN", layout::PlayFont, layout::White);
+    Localize(AddLabel(playText, "PLAY AGAIN", layout::PlayFont, layout::White));
     Button& playButton = AddFeedbackButton(play.GetSceneObject(), WidePress);
     playButton.Clicked.Subscribe(&panel, &GameOverPanel::OnGameOverClick);
     return panel;

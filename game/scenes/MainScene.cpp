@@ -25,6 +25,7 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameUiBuilder.h"
+#include "game/scenes/LeaderboardPanelBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/StartLayouts.h"
@@ -191,6 +192,7 @@ void BuildMainScene(Scene& scene)
     mode->NewStartAnimation = start;
 
     const GameUiParts ui = BuildGameUi(scene, BuildCanvas(scene));
+    BuildLeaderboardPanel(scene, *ui.Popups);
     mode->GameUI = ui.Ui;
     if (PointsPopups* popups = ui.Ui->PointsPopups.Get())
     {

@@ -7,9 +7,9 @@
 
 namespace tessel::game
 {
-// Entry i colours cubes of power i + 1 (2, 4, 8, ...): 16 entries, up to 65536, each
-// saturated and dark enough that the white numbers stay legible on it, and each clearly
-// apart from its neighbours in the list. Meant for Configs::ColorScheme.
+// Entry i colours cubes of power i + 1 (2, 4, 8, ...): 20 entries, up to 1048576, each
+// dark enough that white numbers keep a contrast of 3:1 on it, and every two of them at
+// least 20 apart in CIEDE2000. Meant for Configs::ColorScheme.
 std::vector<glm::vec4> CubeColorScheme();
 
 // Backdrop colours for CameraColor::BackgroundColorScheme: calm mid tones that the light

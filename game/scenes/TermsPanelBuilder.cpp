@@ -50,7 +50,7 @@ Button& AddLink(Scene& scene, Transform& card, const char* name, float y, const 
     chip->CornerRadius = layout::LinkSize.y * 0.5f;
     RectTransform& label = AddRect(scene, rect.GetTransform(), "Label");
     label.FillParent();
-    AddLabel(label, text, layout::LinkFont, layout::LinkColor);
+    Localize(AddLabel(label, text, layout::LinkFont, layout::LinkColor));
     return AddFeedbackButton(rect.GetSceneObject(), WidePress);
 }
 } // namespace
@@ -60,14 +60,14 @@ PopupPanel& BuildTermsPanel(Scene& scene, Transform& safeArea, GameInst& session
     Transform* card = nullptr;
     PopupPanel& panel = BuildPopup<PopupPanel>(scene, safeArea, "TermsPanel", layout::CardSize, glm::vec2(0.0f), card);
     Transform& inside = *card;
-    AddPopupTitle(scene, inside, Greeting, layout::TitleY, layout::TitleHeight, layout::TitleFont);
+    Localize(AddPopupTitle(scene, inside, Greeting, layout::TitleY, layout::TitleHeight, layout::TitleFont));
 
     RectTransform& text = AddRect(scene, inside, "Text");
     text.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     text.Pivot = {0.5f, 1.0f};
     text.AnchoredPosition = {0.0f, layout::TextY};
     text.SizeDelta = {-2.0f * layout::Inset, layout::TextHeight};
-    TextLabel& body = AddLabel(text, Explanation, layout::TextFont, layout::Body);
+    TextLabel& body = Localize(AddLabel(text, Explanation, layout::TextFont, layout::Body));
     body.bWrap = true;
 
     AddLink(scene, inside, "TermsLink", layout::FirstLinkY, "Terms of Service")
@@ -82,7 +82,7 @@ PopupPanel& BuildTermsPanel(Scene& scene, Transform& safeArea, GameInst& session
     acceptBack->CornerRadius = layout::AcceptSize.y * 0.5f;
     RectTransform& acceptText = AddRect(scene, accept.GetTransform(), "Label");
     acceptText.FillParent();
-    AddLabel(acceptText, "ACCEPT", layout::AcceptFont, layout::White);
+    Localize(AddLabel(acceptText, "ACCEPT", layout::AcceptFont, layout::White));
     AddFeedbackButton(accept.GetSceneObject(), WidePress).Clicked.Subscribe(&session, &GameInst::OnTermsClick);
     return panel;
 }

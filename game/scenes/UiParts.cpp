@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/framework/LocaleText.h"
 #include "game/ui/ButtonAnimation.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/UISafeArea.h"
@@ -52,6 +53,12 @@ TextLabel& AddLabel(RectTransform& rect, std::string text, float fontSize, const
     label->Color = color;
     label->bWrap = false;
     return *label;
+}
+
+TextLabel& Localize(TextLabel& label)
+{
+    label.GetSceneObject().AddComponent<LocaleText>();
+    return label;
 }
 
 Image& AddGlyph(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position, float size,

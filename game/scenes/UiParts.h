@@ -44,6 +44,9 @@ tessel::RectTransform& AddAnchored(tessel::Scene& scene, tessel::Transform& pare
                                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // A one-line label on `rect`'s object.
 tessel::TextLabel& AddLabel(tessel::RectTransform& rect, std::string text, float fontSize, const glm::vec4& color);
+// Marks an authored label for the localisation (a LocaleText on its object): its text is
+// its string identifier. Returns the label.
+tessel::TextLabel& Localize(tessel::TextLabel& label);
 // An icon-font glyph in a square rect of `size`.
 tessel::Image& AddGlyph(tessel::Scene& scene, tessel::Transform& parent, const char* name, glm::vec2 anchor,
                         glm::vec2 position, float size, char32_t glyph, const glm::vec4& color);
@@ -55,8 +58,9 @@ inline constexpr glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
 inline constexpr glm::vec4 ActionColor{0.30f, 0.74f, 0.42f, 1.0f}; // the main button
 inline constexpr float CardRadius = 56.0f;
 // The dimmer reaches this far past the panel on every side, so that a notch or rounded
-// corners outside the safe area are darkened too.
-inline constexpr float DimmerOverscan = 400.0f;
+// corners outside the safe area are darkened too, and so are the sides of a window wider
+// than the portrait play area the UI lies in (up to 32:9).
+inline constexpr float DimmerOverscan = 6000.0f;
 } // namespace popup
 
 // The dimming background and the card of a popup under `root`, wired to `panel`; the card

@@ -5,6 +5,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/ads/Ads.h"
 #include "game/core/GameMode.h"
+#include "game/platform/GameServicesController.h"
 #include "game/session/GameInst.h"
 
 #include <charconv>
@@ -157,7 +158,7 @@ void GameUI::InitGameOverUI()
 
 void GameUI::OnSettingsClick() { Log::Info("GameUI: no settings panel in the scene", this); }
 
-void GameUI::OnLeaderboardsClick() { Log::Info("GameUI: no game services in the scene", this); }
+void GameUI::OnLeaderboardsClick() { GameServicesController::ShowLeaderBoard(); }
 
 void GameUI::OnGameOver()
 {

@@ -5,12 +5,13 @@
 // the game-over panel. Each time it is enabled the header strip slides in from above
 // (anchored Y 413 back to its laid-out Y over 1 s of game time).
 //
+// The leaderboard button opens the game services' leaderboard (GameServicesController).
+//
 // Panels that are not part of the scene yet: the new-record reward panel, the perk panel,
-// the info and settings panels, the revive panel and the game
-// services. Until they are, the operations that need them do the safe thing:
-// ShowWowPanel answers false, ShowBuyPanel logs and unfreezes the game (play never stays
-// frozen behind a panel that is not there), ShowInfoPanel, OnSettingsClick and
-// OnLeaderboardsClick log and do nothing, and a game over goes straight to the game-over
+// the info and settings panels and the revive panel. Until they are, the operations that
+// need them do the safe thing: ShowWowPanel answers false, ShowBuyPanel logs and unfreezes
+// the game (play never stays frozen behind a panel that is not there), ShowInfoPanel and
+// OnSettingsClick log and do nothing, and a game over goes straight to the game-over
 // panel (also when a rewarded video is ready to offer a revive).
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -13,6 +13,8 @@
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
 #include "game/framework/Utils.h"
+#include "game/platform/GameNotificationsManager.h"
+#include "game/platform/GameServicesController.h"
 #include "game/session/CryptoKeys.h"
 #include "game/session/CustomPersist.h"
 #include "game/ui/PopupPanel.h"
@@ -40,7 +42,11 @@ void GameInst::Start()
         ads->Init(Analytics.Get());
     }
     sdk::Haptics::Get().SetEnabled(CustomUtils::GetVibration() == 1);
-    // Notifications and game services start here once they exist.
+    if (game::GameNotificationsManager* notifications = GameNotificationsManager.Get())
+    {
+        notifications->Initialize(std::string(NotificationChannel), NotificationTexts());
+    }
+    GameServicesController::Init();
     if (SoundManager* sounds = Sounds.Get())
     {
         sounds->Init();
@@ -227,7 +233,22 @@ void GameInst::GameOver(std::int32_t MaxPow)
     {
         analytics->SendGameOver(MaxPow);
     }
-    // The leaderboard receives MaxPow here once it exists.
+    GameServicesController::SetHighScore(MaxPow);
     DeleteSaveInfo();
+}
+
+const std::vector<std::string>& GameInst::NotificationTexts()
+{
+    static const std::vector<std::string> texts = {"New challenge!",
+                                                   "Come back to the fun game!",
+                                                   "Hey there!",
+                                                   "Ready for some challenge?",
+                                                   "2048?",
+                                                   "Bet you can create more cubes!",
+                                                   "A whole week?",
+                                                   "We missed you! Come back!",
+                                                   "Resume playing!",
+                                                   "Remember how much fun you had?"};
+    return texts;
 }
 } // namespace tessel::game

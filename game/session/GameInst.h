@@ -18,12 +18,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel::game
 {
 class Ads;
 class Analytics;
 class GameMode;
+class GameNotificationsManager;
 class PopupPanel;
 class SoundManager;
 class TesselSounds;
@@ -34,6 +36,8 @@ public:
     static constexpr std::string_view MainScene = "MyMain";
     static constexpr std::string_view SaveKey = "SI";
     static constexpr std::string_view UnreadableSaveKey = "SI.unreadable";
+    // The channel of the return invitations.
+    static constexpr std::string_view NotificationChannel = "vexagleetessel";
 
     // The first-run terms panel (first scene); its accept button calls OnTermsClick.
     tessel::Handle<game::PopupPanel> TermsPanel;
@@ -44,6 +48,8 @@ public:
     tessel::Handle<game::TesselSounds> MSounds;
     // The analytics fan-out (first scene).
     tessel::Handle<game::Analytics> Analytics;
+    // The return invitations (first scene).
+    tessel::Handle<game::GameNotificationsManager> GameNotificationsManager;
     // The saved-game record in memory; created on the first load or save.
     std::optional<AllSaveInfo> UserInfo;
     // The game mode of the game scene; set by StartNewSession or looked up.
@@ -77,6 +83,8 @@ public:
     // The store's review flow: request it, then launch it; failures are logged.
     tessel::Routine AskUserForReview();
     void GameOver(std::int32_t MaxPow);
+    // The ten texts of the return invitations: titles at even indices, bodies at odd ones.
+    static const std::vector<std::string>& NotificationTexts();
 
     void Start() override;
     void OnDestroy() override;

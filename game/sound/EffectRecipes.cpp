@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tessel::game::sound
@@ -216,6 +217,7 @@ AudioClipPtr Blast(int rate, float subStart, float seconds, std::uint32_t seed, 
 AudioClipList MakeClickClips(int sampleRate)
 {
     const float pitches[] = {1450.0f, 1600.0f};
+    static_assert(std::extent_v<decltype(pitches)> == ClickClipCount);
     AudioClipList clips;
     for (std::size_t i = 0; i < std::size(pitches); ++i)
     {
@@ -231,6 +233,7 @@ AudioClipList MakeLaunchClips(int sampleRate)
         float Low, High, Seconds;
     };
     const Shape shapes[] = {{320.0f, 2300.0f, 0.42f}, {280.0f, 2000.0f, 0.46f}, {360.0f, 2600.0f, 0.38f}};
+    static_assert(std::extent_v<decltype(shapes)> == LaunchClipCount);
     AudioClipList clips;
     for (std::size_t i = 0; i < std::size(shapes); ++i)
     {
@@ -247,6 +250,7 @@ AudioClipList MakeHitClips(int sampleRate)
         float Frequency, Hardness;
     };
     const Shape shapes[] = {{175.0f, 0.15f}, {205.0f, 0.3f}, {160.0f, 0.65f}, {190.0f, 0.85f}};
+    static_assert(std::extent_v<decltype(shapes)> == HitClipCount);
     AudioClipList clips;
     for (std::size_t i = 0; i < std::size(shapes); ++i)
     {
@@ -260,6 +264,7 @@ AudioClipList MakeMergeClips(int sampleRate)
 {
     // C major pentatonic from C5 up: C D E G A C D E.
     const float notes[] = {72.0f, 74.0f, 76.0f, 79.0f, 81.0f, 84.0f, 86.0f, 88.0f};
+    static_assert(std::extent_v<decltype(notes)> == MergeClipCount);
     AudioClipList clips;
     for (std::size_t i = 0; i < std::size(notes); ++i)
     {
@@ -271,6 +276,7 @@ AudioClipList MakeMergeClips(int sampleRate)
 AudioClipList MakeDoublerClips(int sampleRate)
 {
     const float bases[] = {84.0f, 86.0f};
+    static_assert(std::extent_v<decltype(bases)> == DoublerClipCount);
     AudioClipList clips;
     for (std::size_t i = 0; i < std::size(bases); ++i)
     {
@@ -281,9 +287,18 @@ AudioClipList MakeDoublerClips(int sampleRate)
 
 AudioClipList MakeBombClips(int sampleRate)
 {
+    struct Shape
+    {
+        float Frequency, Seconds;
+    };
+    const Shape shapes[] = {{70.0f, 1.5f}, {58.0f, 1.7f}};
+    static_assert(std::extent_v<decltype(shapes)> == BombClipCount);
     AudioClipList clips;
-    clips.push_back(Blast(sampleRate, 70.0f, 1.5f, 501u, Numbered("Bomb", 0)));
-    clips.push_back(Blast(sampleRate, 58.0f, 1.7f, 502u, Numbered("Bomb", 1)));
+    for (std::size_t i = 0; i < std::size(shapes); ++i)
+    {
+        clips.push_back(Blast(sampleRate, shapes[i].Frequency, shapes[i].Seconds, 501u + static_cast<std::uint32_t>(i),
+                              Numbered("Bomb", i)));
+    }
     return clips;
 }
 } // namespace tessel::game::sound

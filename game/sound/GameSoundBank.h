@@ -1,10 +1,9 @@
 #pragma once
 // The game's built-in clips, rendered from code (SoundRecipes.h), and the step that puts
-// them into a scene's sound bank. The scene that holds the bank calls
-//     FillSoundBank(*bank, RenderGameSounds(sampleRate));
-// Rendering everything takes about 0.12 s of wall time in an optimised build on three
-// threads (the two music tracks and the effects; BM_RenderGameSounds in
-// bench/AudioBench.cpp), about 0.6 s in a debug build.
+// them into a scene's sound bank. At start-up the bank gets the pending lists (every clip
+// still missing) and a GameSoundLoader renders the clips off the main thread once they can
+// be heard. Rendering all of them takes about 0.15 s of one core in an optimised build
+// (bench/AudioBench.cpp), most of it the two music tracks.
 #include "engine/audio/AudioClip.h"
 
 namespace tessel::game
@@ -22,7 +21,12 @@ struct GameSoundClips
     AudioClipList Bomb;
 };
 
-// The music tracks render on other threads while the effects render on this one.
+// Every clip: the music tracks render on other threads while the effects render on this one.
 GameSoundClips RenderGameSounds(int sampleRate = 44100);
+// The effects alone (Music stays empty).
+GameSoundClips RenderGameEffects(int sampleRate);
+// The lists as RenderGameSounds makes them, with nullptr for every clip: a pick from a list
+// draws the same random numbers before its clips exist as after.
+GameSoundClips PendingGameSounds();
 void FillSoundBank(TesselSounds& bank, const GameSoundClips& clips);
 } // namespace tessel::game

@@ -12,6 +12,7 @@
 #include "engine/audio/synth/SampleBuffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -234,80 +235,85 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
     AddBass(dry, recipe, beat);
     AddMelody(dry, recipe, beat);
 
-    // The room runs at half the rate (it is damped well below that rate's limit anyway)
-    // on the dry loop folded down. It first runs over the end of the loop, then over all
-    // of it: its state at the start is then what a looping playback carries over the loop
-    // point (the echoes die away well within the warm-up).
-    const int roomRate = sampleRate % 2 == 0 ? sampleRate / 2 : sampleRate;
-    const int fold = sampleRate / roomRate;
-    const int roomFrames = frames / fold;
-    SampleBuffer roomOut(roomRate, 2, roomFrames);
-    Reverb room(static_cast<float>(roomRate), recipe.RoomSize, 0.5f);
-    const int warmUp = std::min(roomFrames, SampleBuffer::FramesFor(5.0f, roomRate));
-    std::vector<float>& roomData = roomOut.Samples();
-    for (int n = roomFrames - warmUp; n < 2 * roomFrames; ++n)
     {
-        const int i = n % roomFrames;
-        float left = 0.0f;
-        float right = 0.0f;
-        for (int k = 0; k < fold; ++k)
+        // The room runs at half the rate (it is damped well below that rate's limit anyway)
+        // on the dry loop folded down. It first runs over the end of the loop, then over all
+        // of it: its state at the start is then what a looping playback carries over the loop
+        // point (the echoes die away well within the warm-up).
+        const int roomRate = sampleRate % 2 == 0 ? sampleRate / 2 : sampleRate;
+        const int fold = sampleRate / roomRate;
+        const int roomFrames = frames / fold;
+        SampleBuffer roomOut(roomRate, 2, roomFrames);
+        Reverb room(static_cast<float>(roomRate), recipe.RoomSize, 0.5f);
+        const int warmUp = std::min(roomFrames, SampleBuffer::FramesFor(5.0f, roomRate));
+        std::vector<float>& roomData = roomOut.Samples();
+        for (int n = roomFrames - warmUp; n < 2 * roomFrames; ++n)
         {
-            left += dry.Get(i * fold + k, 0);
-            right += dry.Get(i * fold + k, 1);
+            const int i = n % roomFrames;
+            float left = 0.0f;
+            float right = 0.0f;
+            for (int k = 0; k < fold; ++k)
+            {
+                left += dry.Get(i * fold + k, 0);
+                right += dry.Get(i * fold + k, 1);
+            }
+            float roomLeft = 0.0f;
+            float roomRight = 0.0f;
+            room.Process(left / fold, right / fold, roomLeft, roomRight);
+            if (n >= roomFrames)
+            {
+                roomData[2 * static_cast<std::size_t>(i)] = roomLeft;
+                roomData[2 * static_cast<std::size_t>(i) + 1] = roomRight;
+            }
         }
-        float roomLeft = 0.0f;
-        float roomRight = 0.0f;
-        room.Process(left / fold, right / fold, roomLeft, roomRight);
-        if (n >= roomFrames)
-        {
-            roomData[2 * static_cast<std::size_t>(i)] = roomLeft;
-            roomData[2 * static_cast<std::size_t>(i) + 1] = roomRight;
-        }
-    }
 
-    // Dry plus room, through a rumble filter that also runs over the loop point first.
-    const auto sr = static_cast<float>(sampleRate);
-    OnePole rumbleLeft;
-    OnePole rumbleRight;
-    rumbleLeft.SetCutoff(35.0f, sr);
-    rumbleRight.SetCutoff(35.0f, sr);
-    SampleBuffer mixed(sampleRate, 2, frames);
-    std::vector<float>& out = mixed.Samples();
-    const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
-    // The rumble filter's warm-up over the end of the loop, then the loop itself.
-    const int firstFrames[2] = {frames - rumbleWarmUp, 0};
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        int roomFrame = firstFrames[pass] / fold;
-        int phase = firstFrames[pass] % fold;
-        for (int i = firstFrames[pass]; i < frames; ++i)
+        // Dry plus room, through a rumble filter that also runs over the loop point first.
+        const auto sr = static_cast<float>(sampleRate);
+        OnePole rumbleLeft;
+        OnePole rumbleRight;
+        rumbleLeft.SetCutoff(35.0f, sr);
+        rumbleRight.SetCutoff(35.0f, sr);
+        // Written over the dry loop: the second pass reads each dry frame just before it
+        // writes that frame's output (the first one only reads, from frames not yet written).
+        std::vector<float>& out = dry.Samples();
+        const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
+        // The rumble filter's warm-up over the end of the loop, then the loop itself.
+        const int firstFrames[2] = {frames - rumbleWarmUp, 0};
+        for (int pass = 0; pass < 2; ++pass)
         {
-            // The room's output, interpolated back up to the full rate, wrapping at the end.
-            const int nextRoomFrame = roomFrame + 1 == roomFrames ? 0 : roomFrame + 1;
-            const float frac = static_cast<float>(phase) / static_cast<float>(fold);
-            const float roomLeft = roomOut.Get(roomFrame, 0) + (roomOut.Get(nextRoomFrame, 0) - roomOut.Get(roomFrame, 0)) * frac;
-            const float roomRight = roomOut.Get(roomFrame, 1) + (roomOut.Get(nextRoomFrame, 1) - roomOut.Get(roomFrame, 1)) * frac;
-            const float left = rumbleLeft.HighPass(dry.Get(i, 0) + 0.9f * roomLeft);
-            const float right = rumbleRight.HighPass(dry.Get(i, 1) + 0.9f * roomRight);
-            if (pass == 1)
+            int roomFrame = firstFrames[pass] / fold;
+            int phase = firstFrames[pass] % fold;
+            for (int i = firstFrames[pass]; i < frames; ++i)
             {
-                out[2 * static_cast<std::size_t>(i)] = left;
-                out[2 * static_cast<std::size_t>(i) + 1] = right;
-            }
-            if (++phase == fold)
-            {
-                phase = 0;
-                ++roomFrame;
+                // The room's output, interpolated back up to the full rate, wrapping at the end.
+                const int nextRoomFrame = roomFrame + 1 == roomFrames ? 0 : roomFrame + 1;
+                const float frac = static_cast<float>(phase) / static_cast<float>(fold);
+                const float roomLeft = roomOut.Get(roomFrame, 0) +
+                                       (roomOut.Get(nextRoomFrame, 0) - roomOut.Get(roomFrame, 0)) * frac;
+                const float roomRight = roomOut.Get(roomFrame, 1) +
+                                        (roomOut.Get(nextRoomFrame, 1) - roomOut.Get(roomFrame, 1)) * frac;
+                const float left = rumbleLeft.HighPass(dry.Get(i, 0) + 0.9f * roomLeft);
+                const float right = rumbleRight.HighPass(dry.Get(i, 1) + 0.9f * roomRight);
+                if (pass == 1)
+                {
+                    out[2 * static_cast<std::size_t>(i)] = left;
+                    out[2 * static_cast<std::size_t>(i) + 1] = right;
+                }
+                if (++phase == fold)
+                {
+                    phase = 0;
+                    ++roomFrame;
+                }
             }
         }
-    }
+    } // the room's buffer is freed before the clip is made
+
     // Well under the effects: background music, played for hours.
-    mixed.NormalizePeak(0.3f);
-    return mixed.ToClip(recipe.Name);
+    dry.NormalizePeak(0.3f);
+    return dry.ToClip(recipe.Name);
 }
-} // namespace
 
-AudioClipList MakeMusicTracks(int sampleRate)
+MusicRecipe MusicRecipeAt(int index)
 {
     MusicRecipe first;
     first.Name = "Music_Drift";
@@ -340,9 +346,21 @@ AudioClipList MakeMusicTracks(int sampleRate)
     second.RoomSize = 0.85f;
     second.Seed = 7u;
 
+    return index == 0 ? first : second;
+}
+} // namespace
+
+AudioClipPtr MakeMusicTrack(int sampleRate, int index)
+{
+    assert(index >= 0 && index < MusicTrackCount);
+    return RenderTrack(MusicRecipeAt(index), sampleRate);
+}
+
+AudioClipList MakeMusicTracks(int sampleRate)
+{
     // Each track is a few hundred milliseconds of work in a debug build: one thread each.
-    std::future<AudioClipPtr> firstTrack = std::async(std::launch::async, [&] { return RenderTrack(first, sampleRate); });
-    AudioClipPtr secondTrack = RenderTrack(second, sampleRate);
+    std::future<AudioClipPtr> firstTrack = std::async(std::launch::async, [sampleRate] { return MakeMusicTrack(sampleRate, 0); });
+    AudioClipPtr secondTrack = MakeMusicTrack(sampleRate, 1);
     return {firstTrack.get(), std::move(secondTrack)};
 }
 } // namespace tessel::game::sound

@@ -1,11 +1,22 @@
 #pragma once
-// The game's sounds, synthesised from code at start-up: every clip is made here from
-// the engine's synthesiser, always the same for the same sample rate. Effects are mono,
-// music is stereo; effect peaks leave headroom for the mixer, music sits well below them.
+// The game's sounds, synthesised from code: every clip is made here from the engine's
+// synthesiser, always the same for the same sample rate. Effects are mono, music is
+// stereo; effect peaks leave headroom for the mixer, music sits well below them.
+//
+// The counts say how many clips each function makes, so that a list can be laid out
+// before its clips exist.
 #include "engine/audio/AudioClip.h"
 
 namespace tessel::game::sound
 {
+inline constexpr int ClickClipCount = 2;
+inline constexpr int LaunchClipCount = 3;
+inline constexpr int HitClipCount = 4;
+inline constexpr int MergeClipCount = 8;
+inline constexpr int DoublerClipCount = 2;
+inline constexpr int BombClipCount = 2;
+inline constexpr int MusicTrackCount = 2;
+
 // Short, soft clicks for buttons.
 AudioClipList MakeClickClips(int sampleRate);
 // Whooshes of a cube or perk leaving the launch spot.
@@ -19,6 +30,9 @@ AudioClipList MakeMergeClips(int sampleRate);
 AudioClipList MakeDoublerClips(int sampleRate);
 // Bomb blasts.
 AudioClipList MakeBombClips(int sampleRate);
-// The background music: calm stereo tracks of 30 s or more that loop without a seam.
+// Background music track `index` (below MusicTrackCount): a calm stereo loop of 30 s or
+// more without a seam. About 70 ms of work in an optimised build.
+AudioClipPtr MakeMusicTrack(int sampleRate, int index);
+// Every track, in index order (made on two threads).
 AudioClipList MakeMusicTracks(int sampleRate);
 } // namespace tessel::game::sound

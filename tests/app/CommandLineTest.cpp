@@ -29,6 +29,8 @@ TEST(CommandLine, HelpListsOptionsAndSucceeds)
     EXPECT_NE(r.Output.find("--data-dir"), std::string::npos);
     EXPECT_NE(r.Output.find("--version"), std::string::npos);
     EXPECT_NE(r.Output.find("--pause-every"), std::string::npos);
+    EXPECT_NE(r.Output.find("--notifications"), std::string::npos);
+    EXPECT_NE(r.Output.find("--leaderboard"), std::string::npos);
 }
 
 TEST(CommandLine, UnknownOptionFailsWithMessage)
@@ -77,7 +79,7 @@ TEST(CommandLine, BadRunLimitsAreRefused)
 {
     for (const char* arguments : {"--headless --screenshot out.png", "--headless --frames 0", "--headless --seconds -1",
                                   "--screenshot-frame 3", "--frames many", "--headless --pause-every 0",
-                                  "--headless --pause-every -0.5"})
+                                  "--headless --pause-every -0.5", "--fps -1", "--fps fast", "--headless --fps 30"})
     {
         SCOPED_TRACE(arguments);
         const RunResult r = RunTessel(arguments);

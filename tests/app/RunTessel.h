@@ -1,9 +1,16 @@
 #pragma once
 // Runs the tessel executable in a shell and collects its exit code and output.
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <chrono>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +73,117 @@ inline std::optional<long long> SummaryValue(const std::string& output, const st
     }
     return std::stoll(line.substr(at + member.size()));
 }
+
+// A tessel process whose stderr the test reads, so that it can be killed once it runs.
+class ChildRun
+{
+public:
+    explicit ChildRun(const std::vector<std::string>& arguments)
+    {
+        int fds[2] = {-1, -1};
+        if (pipe(fds) != 0)
+        {
+            return;
+        }
+        std::vector<char*> argv;
+        std::string program = TESSEL_EXECUTABLE;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = arguments;
+        for (std::string& argument : copies)
+        {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        Pid = fork();
+        if (Pid == 0)
+        {
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        ErrorPipe = fds[0];
+    }
+    ~ChildRun()
+    {
+        Kill();
+        if (ErrorPipe >= 0)
+        {
+            close(ErrorPipe);
+        }
+    }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    bool IsStarted() const { return Pid > 0 && ErrorPipe >= 0; }
+
+    // Waits until the process has written a whole line to stderr (or has ended).
+    bool WaitForFirstLine()
+    {
+        char byte = 0;
+        while (read(ErrorPipe, &byte, 1) == 1)
+        {
+            Errors += byte;
+            if (byte == '\n')
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Lets the process run on for up to `milliseconds` (ending earlier if it exits), reading
+    // what it writes so that it never blocks on a full pipe.
+    void LetRun(int milliseconds)
+    {
+        // The whole wait is bounded, not each poll: a run that writes more often than the
+        // wait would otherwise be let run to its end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        pollfd waiting{ErrorPipe, POLLIN, 0};
+        while (true)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            {
+                return;
+            }
+            char buffer[512];
+            const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
+            if (count <= 0)
+            {
+                return;
+            }
+            Errors.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+
+    // SIGKILL and reap; true when the process was still running to be killed.
+    bool Kill()
+    {
+        if (Pid <= 0)
+        {
+            return false;
+        }
+        const bool bRunning = kill(Pid, SIGKILL) == 0;
+        int status = 0;
+        while (waitpid(Pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        Pid = -1;
+        return bRunning && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    std::string Errors;
+
+private:
+    pid_t Pid = -1;
+    int ErrorPipe = -1;
+};
 
 // Gets a fresh data folder past the first-run terms panel the way a player does: a short
 // headless bot run accepts the terms, and its exit saves the game it started.

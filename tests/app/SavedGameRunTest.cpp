@@ -6,12 +6,15 @@
 #include "engine/prefs/Prefs.h"
 #include "game/session/AllSaveInfo.h"
 #include "game/session/GameInst.h"
+#include "sdk/notifications/DesktopNotificationService.h"
+#include "sdk/notifications/NotificationSchedule.h"
 #include "tests/app/RunTessel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +30,12 @@
 #include <unistd.h>
 
 using namespace tessel;
+namespace sdk = tessel::sdk;
 using game::AllSaveInfo;
 using game::CubeSaveInfo;
 using game::GameInst;
 using game::SaveInfoReadStatus;
+using tessel::test::ChildRun;
 using tessel::test::RunResult;
 using tessel::test::RunTessel;
 using tessel::test::SummaryValue;
@@ -118,107 +123,6 @@ void ExpectSameField(const std::vector<CubeSaveInfo>& before, const std::vector<
     }
 }
 
-// A tessel process whose stderr the test reads, so that it can be killed once it runs.
-class ChildRun
-{
-public:
-    explicit ChildRun(const std::vector<std::string>& arguments)
-    {
-        int fds[2] = {-1, -1};
-        if (pipe(fds) != 0)
-        {
-            return;
-        }
-        std::vector<char*> argv;
-        std::string program = TESSEL_EXECUTABLE;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies)
-        {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        Pid = fork();
-        if (Pid == 0)
-        {
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(fds[1], STDERR_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        ErrorPipe = fds[0];
-    }
-    ~ChildRun()
-    {
-        Kill();
-        if (ErrorPipe >= 0)
-        {
-            close(ErrorPipe);
-        }
-    }
-    ChildRun(const ChildRun&) = delete;
-    ChildRun& operator=(const ChildRun&) = delete;
-
-    bool IsStarted() const { return Pid > 0 && ErrorPipe >= 0; }
-
-    // Waits until the process has written a whole line to stderr (or has ended).
-    bool WaitForFirstLine()
-    {
-        char byte = 0;
-        while (read(ErrorPipe, &byte, 1) == 1)
-        {
-            Errors += byte;
-            if (byte == '\n')
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Lets the process run on for up to `milliseconds` (ending earlier if it exits), reading
-    // what it writes so that it never blocks on a full pipe.
-    void LetRun(int milliseconds)
-    {
-        pollfd waiting{ErrorPipe, POLLIN, 0};
-        while (poll(&waiting, 1, milliseconds) > 0)
-        {
-            char buffer[512];
-            const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
-            if (count <= 0)
-            {
-                return;
-            }
-            Errors.append(buffer, static_cast<std::size_t>(count));
-        }
-    }
-
-    // SIGKILL and reap; true when the process was still running to be killed.
-    bool Kill()
-    {
-        if (Pid <= 0)
-        {
-            return false;
-        }
-        const bool bRunning = kill(Pid, SIGKILL) == 0;
-        int status = 0;
-        while (waitpid(Pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        Pid = -1;
-        return bRunning && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-    std::string Errors;
-
-private:
-    pid_t Pid = -1;
-    int ErrorPipe = -1;
-};
 } // namespace
 
 TEST(SavedGameRun, TheNextRunContinuesTheStoredField)
@@ -313,6 +217,13 @@ TEST(SavedGameRun, KilledAtAnyMomentTheStoreOpensAndTheRecordIsWhole)
         ASSERT_TRUE(child.WaitForFirstLine()) << child.Errors;
         child.LetRun(40 + (i * 97) % 500);
         ASSERT_TRUE(child.Kill()) << "the run ended by itself: " << child.Errors;
+
+        // The return invitations of the last leave are whole too: none, or the ones scheduled.
+        std::string scheduleError;
+        const auto invitations = sdk::NotificationSchedule::Read(
+            sdk::DesktopNotificationService::ScheduleFile(folder), scheduleError);
+        ASSERT_TRUE(invitations.has_value()) << scheduleError;
+        EXPECT_LE(invitations->size(), 5u);
 
         const StoredGame stored = ReadStoredGame(folder);
         EXPECT_TRUE(stored.bPersistent);

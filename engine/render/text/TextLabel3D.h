@@ -6,6 +6,11 @@
 // mirrored (both sides are drawn; put it just in front of the surface it labels so that
 // the depth test hides it from behind). Size is the font size in local units (a line is
 // about 1.17 of it, a digit about 0.73 of it tall); the transform's scale applies on top.
+// With a FitSize, a text too large for it is drawn smaller: its glyphs shrink about the
+// label's origin until their ink lies inside a FitSize box centred there, so a long number
+// stays on the face it labels while a short one keeps Size. A text too wide is first
+// narrowed, down to MinWidthScale of its width (the glyphs keep their height), and only
+// then shrunk on both axes; so a long number stays as tall as it can.
 #include "engine/core/Component.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/ui/TextAlignment.h"
@@ -32,6 +37,10 @@ public:
     glm::vec4 Color{1.0f};
     TextAlignment Alignment = TextAlignment::Center;
     std::string FontName; // empty: the "text" font
+    // Local units; no fitting unless both are positive.
+    glm::vec2 FitSize{0.0f};
+    // In (0, 1]: how far a text too wide for FitSize may be narrowed before it shrinks.
+    float MinWidthScale = 1.0f;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +55,8 @@ private:
     std::string LaidOutText;
     std::string LaidOutFontName;
     float LaidOutSize = 0.0f;
+    glm::vec2 LaidOutFitSize{0.0f};
+    float LaidOutMinWidthScale = 1.0f;
     TextAlignment LaidOutAlignment = TextAlignment::Center;
     Font* LaidOutFont = nullptr;
     std::uint32_t LaidOutRevision = 0;

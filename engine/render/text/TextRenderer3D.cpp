@@ -48,6 +48,37 @@ void main()
 
 const VertexLayout TextVertexLayout{false, true, true};
 constexpr int MaxLayoutPasses = 4;
+
+// Narrows `quads` about the origin (down to `minWidthScale`), then shrinks them, until
+// their ink lies within `fit` centred there.
+void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit, float minWidthScale)
+{
+    if (!(fit.x > 0.0f && fit.y > 0.0f) || quads.empty())
+    {
+        return;
+    }
+    glm::vec2 reach(0.0f); // farthest ink from the origin on each axis
+    for (const GlyphQuad& quad : quads)
+    {
+        reach = glm::max(reach, glm::max(glm::abs(quad.Min), glm::abs(quad.Max)));
+    }
+    const glm::vec2 room = fit * 0.5f;
+    glm::vec2 scale(1.0f);
+    if (reach.x > room.x)
+    {
+        scale.x = std::max(room.x / reach.x, std::clamp(minWidthScale, 0.0f, 1.0f));
+    }
+    const float shrink = std::min({1.0f, room.x / (reach.x * scale.x), room.y / reach.y});
+    scale *= shrink;
+    if (scale != glm::vec2(1.0f))
+    {
+        for (GlyphQuad& quad : quads)
+        {
+            quad.Min *= scale;
+            quad.Max *= scale;
+        }
+    }
+}
 } // namespace
 
 TextRenderer3D::TextRenderer3D(FontLibrary& fonts)
@@ -79,7 +110,9 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
 {
     Font* font = Fonts.GetFont(label.FontName, AtlasPixelSize);
     if (label.bLaidOut && label.LaidOutFont == font && label.LaidOutText == label.Text &&
-        label.LaidOutSize == label.Size && label.LaidOutAlignment == label.Alignment &&
+        label.LaidOutSize == label.Size && label.LaidOutFitSize == label.FitSize &&
+        label.LaidOutMinWidthScale == label.MinWidthScale &&
+        label.LaidOutAlignment == label.Alignment &&
         label.LaidOutFontName == label.FontName && (!font || label.LaidOutRevision == font->GetAtlas().GetRevision()))
     {
         return;
@@ -94,14 +127,23 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
         options.Size = label.Size;
         options.Alignment = label.Alignment;
         Layout.Layout(*font, label.Text, options, UiRect{}, label.Quads);
+        FitInside(label.Quads, label.FitSize, label.MinWidthScale);
         label.LaidOutRevision = font->GetAtlas().GetRevision();
     }
     label.LaidOutFont = font;
     label.LaidOutText = label.Text;
     label.LaidOutFontName = label.FontName;
     label.LaidOutSize = label.Size;
+    label.LaidOutFitSize = label.FitSize;
+    label.LaidOutMinWidthScale = label.MinWidthScale;
     label.LaidOutAlignment = label.Alignment;
     label.bLaidOut = true;
+}
+
+const std::vector<GlyphQuad>& TextRenderer3D::LayOut(TextLabel3D& label)
+{
+    EnsureLayout(label);
+    return label.Quads;
 }
 
 void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera& camera)

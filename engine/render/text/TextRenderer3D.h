@@ -5,7 +5,7 @@
 // filtered down, and stays sharp on a screen twice that size. Every label drawn from
 // the same face shares one draw call: the vertices of all labels are rebuilt each frame
 // into one dynamic mesh whose capacity is kept, and a label's layout is redone only
-// when its text, size, alignment or font changes (or its atlas moved glyphs). A frame
+// when its text, size, fit, alignment or font changes (or its atlas moved glyphs). A frame
 // of unchanged labels allocates nothing.
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
@@ -36,6 +36,10 @@ public:
 
     void Render(Engine& engine, IRenderDevice& device, const Camera& camera);
     void Release();
+
+    // Lays `label` out as Render draws it: its glyph quads in the label's local units (the
+    // fit to FitSize applied). Valid until the label changes or the next layout.
+    const std::vector<GlyphQuad>& LayOut(TextLabel3D& label);
 
     // Draw calls issued by the last Render.
     int GetLastDrawCount() const { return LastDrawCount; }

@@ -181,6 +181,11 @@ TEST(AudioDevice, WithoutAUsableDeviceTheGameRunsSilentlyOnTheDummyDriverAndSays
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture capture;
     std::unique_ptr<AudioDevice> device = AudioDevice::Open({44100, BufferFrames});
+    // Sources have their mixer at once; the outcome is said on this thread once taken.
+    EXPECT_EQ(AudioMixer::Current(), &device->GetMixer());
+    EXPECT_TRUE(capture.Records().empty());
+    device->WaitUntilOpen();
+    EXPECT_TRUE(device->Poll());
     EXPECT_TRUE(device->IsSilent());
     EXPECT_EQ(device->GetDriverName(), "dummy");
     EXPECT_EQ(capture.Records().size(), 1u);
@@ -201,6 +206,7 @@ TEST(AudioDevice, WithoutAUsableDeviceTheGameRunsSilentlyOnTheDummyDriverAndSays
     // Asked to be silent, it takes the dummy driver whatever is set, and says nothing.
     capture.Clear();
     std::unique_ptr<AudioDevice> silent = AudioDevice::Open({44100, BufferFrames, true});
+    EXPECT_TRUE(silent->Poll()) << "opened before Open returns";
     EXPECT_TRUE(silent->IsSilent());
     EXPECT_EQ(silent->GetDriverName(), "dummy");
     EXPECT_EQ(AudioMixer::Current(), &silent->GetMixer());

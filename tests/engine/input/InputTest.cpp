@@ -180,3 +180,21 @@ TEST_F(InputTest, UpdateSeesTheTouchesOfItsOwnFrame)
     Step();
     EXPECT_EQ(reader->Seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
+
+TEST_F(InputTest, TheBackKeyIsSeenByTheNextFrameOnly)
+{
+    EXPECT_FALSE(TestInput.WasBackPressed());
+    TestInput.FeedBackKey();
+    EXPECT_FALSE(TestInput.WasBackPressed()); // not before the frame polls
+    Step();
+    EXPECT_TRUE(TestInput.WasBackPressed());
+    Step();
+    EXPECT_FALSE(TestInput.WasBackPressed());
+    // Two presses between frames are one frame's press.
+    TestInput.FeedBackKey();
+    TestInput.FeedBackKey();
+    Step();
+    EXPECT_TRUE(TestInput.WasBackPressed());
+    Step();
+    EXPECT_FALSE(TestInput.WasBackPressed());
+}

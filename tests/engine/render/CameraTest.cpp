@@ -119,3 +119,77 @@ TEST_F(CameraTest, ProjectionMatrixAgreesWithWorldToScreenPoint)
     const glm::vec4 nearPoint = camera.GetProjectionMatrix() * glm::vec4(0, 0, camera.NearClipPlane, 1);
     EXPECT_NEAR(nearPoint.z / nearPoint.w, -1.0f, 1e-5f);
 }
+
+TEST_F(CameraTest, ALeastHorizontalAngleWidensTheViewOfANarrowPlayAreaOnly)
+{
+    // 60 degrees up and down, at least 40 across the play area.
+    const float tan20 = std::tan(glm::radians(20.0f));
+    struct Case
+    {
+        const char* Name;
+        glm::ivec2 Screen;
+        float MaxPlayAspect;
+        float WantFieldOfView;
+    };
+    const auto widened = [&](float aspect) { return glm::degrees(2.0f * std::atan(tan20 / aspect)); };
+    const Case cases[] = {
+        {"portrait phone: 36 across at 60, so taller", {1080, 1920}, Screen::DefaultPlayAreaMaxAspect, widened(0.5625f)},
+        {"taller phone: taller still", {1080, 2520}, Screen::DefaultPlayAreaMaxAspect, widened(1080.0f / 2520.0f)},
+        {"landscape screen: its portrait play area decides", {1920, 1080}, Screen::DefaultPlayAreaMaxAspect,
+         widened(608.0f / 1080.0f)},
+        {"landscape, all of it play area: wide enough at 60", {1920, 1080}, 0.0f, 60.0f},
+        {"square, all of it play area: wide enough at 60", {1000, 1000}, 0.0f, 60.0f},
+    };
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.MinHorizontalFieldOfView = 40.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Screen::SetSize(c.Screen.x, c.Screen.y);
+        Screen::SetPlayAreaMaxAspect(c.MaxPlayAspect);
+        EXPECT_NEAR(camera.GetEffectiveFieldOfView(), c.WantFieldOfView, 1e-3f);
+        const PixelRect area = Screen::PlayArea();
+        // A point 20 degrees to the side is at the play area's edge, or inside it.
+        const glm::vec3 edge = camera.WorldToScreenPoint({10.0f * tan20, 0.0f, 10.0f});
+        EXPECT_LE(edge.x, area.X + area.Width + 0.5f);
+        if (c.WantFieldOfView > 60.0f)
+        {
+            EXPECT_NEAR(edge.x, area.X + area.Width, 0.5f);
+        }
+        // The matrices and the ray agree with the point mapping at the wider angle too.
+        const glm::vec3 world(2.0f, -3.0f, 9.0f);
+        const glm::vec3 screen = camera.WorldToScreenPoint(world);
+        const glm::vec4 clip = camera.GetProjectionMatrix() * camera.GetViewMatrix() * glm::vec4(world, 1.0f);
+        EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(c.Screen.y), screen.y, 1e-2f);
+        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        EXPECT_LT(glm::length(ray.GetPoint(glm::dot(world - ray.Origin, ray.Direction)) - world), 1e-3f);
+    }
+}
+
+TEST_F(CameraTest, AnOrthographicCameraProjectsAlongParallelRays)
+{
+    Camera& camera = MakeCamera({3, 2, -5}, {20, -35, 0});
+    camera.bOrthographic = true;
+    camera.OrthographicSize = 4.0f;
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    const glm::vec3 world(1.5f, -0.5f, 4.0f);
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    // Depth does not change where a point lands.
+    const glm::vec3 deeper = camera.WorldToScreenPoint(world + forward * 7.0f);
+    EXPECT_NEAR(deeper.x, screen.x, 1e-2f);
+    EXPECT_NEAR(deeper.y, screen.y, 1e-2f);
+    EXPECT_NEAR(deeper.z - screen.z, 7.0f, 1e-3f);
+    // The view is 2 x OrthographicSize tall: a point that far up moves a whole screen height.
+    const glm::vec3 up = camera.WorldToScreenPoint(world + camera.GetTransform().Up() * 8.0f);
+    EXPECT_NEAR(up.y - screen.y, 1920.0f, 1e-1f);
+
+    const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+    EXPECT_LT(glm::length(ray.Direction - forward), 1e-5f);
+    EXPECT_NEAR(camera.WorldToScreenPoint(ray.Origin).z, camera.NearClipPlane, 1e-4f);
+    EXPECT_LT(glm::length(ray.GetPoint(glm::dot(world - ray.Origin, ray.Direction)) - world), 1e-3f);
+
+    const glm::vec4 clip = camera.GetProjectionMatrix() * camera.GetViewMatrix() * glm::vec4(world, 1.0f);
+    EXPECT_NEAR(clip.w, 1.0f, 1e-5f);
+    EXPECT_NEAR((clip.x + 1.0f) * 0.5f * 1080.0f, screen.x, 1e-2f);
+    EXPECT_NEAR((clip.y + 1.0f) * 0.5f * 1920.0f, screen.y, 1e-2f);
+}

@@ -149,6 +149,8 @@ TEST(CanvasScale, FromTheReferenceResolution)
     };
     Engine engine;
     Canvas* canvas = engine.CreateObject("Canvas").AddComponent<Canvas>();
+    // The modes on screens that are play area from edge to edge.
+    Screen::SetPlayAreaMaxAspect(0.0f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
@@ -159,7 +161,38 @@ TEST(CanvasScale, FromTheReferenceResolution)
         EXPECT_NEAR(canvas->GetSize().x, c.WantSize.x, 0.01f);
         EXPECT_NEAR(canvas->GetSize().y, c.WantSize.y, 0.01f);
     }
-    Screen::SetSize(1080, 1920);
+    Screen::ResetToDefault();
+}
+
+TEST_F(LayoutTest, OnAWideScreenTheCanvasKeepsThePortraitPlayAreaInTheMiddle)
+{
+    struct Case
+    {
+        const char* Name;
+        glm::ivec2 Screen;
+        PixelRect WantArea;
+    };
+    const Case cases[] = {
+        {"portrait design", {540, 960}, {0, 0, 540, 960}},
+        {"taller phone: all of it", {444, 960}, {0, 0, 444, 960}},
+        {"wide window: a centred strip", {1000, 600}, {331, 0, 338, 600}},
+        {"landscape screen", {1920, 1080}, {656, 0, 608, 1080}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Screen::SetSize(c.Screen.x, c.Screen.y);
+        const PixelRect area = Screen::PlayArea();
+        EXPECT_EQ(area, c.WantArea);
+        // The reference fits the area, not the window: the header's corners stay inside it.
+        EXPECT_NEAR(Root->GetScaleFactor(), std::min(area.Width / 1080.0f, area.Height / 1920.0f), 1e-5f);
+        const UiRect screen = Parent->GetScreenRect();
+        EXPECT_NEAR(Root->CanvasToScreen({0, 0}).x, area.X, 1e-3f);
+        EXPECT_GE(screen.Min.x, area.X - 1e-3f);
+        EXPECT_LE(Root->CanvasToScreen(Root->GetSize()).x, area.X + area.Width + 1e-3f);
+        EXPECT_NEAR(Root->ScreenToCanvas(Root->CanvasToScreen({123, 456})).x, 123.0f, 1e-3f);
+    }
+    Screen::ResetToDefault();
 }
 
 TEST(CanvasScale, ABadReferenceIsReportedOnceAndScalesByOne)

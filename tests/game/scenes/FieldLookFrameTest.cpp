@@ -268,3 +268,49 @@ TEST_F(FieldLookFrame, AFlyingCubeDrawsItsTrailOverTheFloor)
     const glm::vec3 beside = At(fieldtest::FieldScene::World({-1.7f, low, 2.6f}));
     EXPECT_GT(glm::distance(onPath, beside), 40.0f);
 }
+
+TEST_F(FieldLookFrame, NumbersOfEveryLengthStayOnTheirFacesAndFiveDigitsReadOnTheWaitingCube)
+{
+    // One cube of each number length across the lane, and a five-digit one waiting.
+    const int pows[] = {1, 6, 9, 12, 14, 17, 20};
+    for (int i = 0; i < 7; ++i)
+    {
+        Field->PlaceCube({-3.0f + static_cast<float>(i % 4) * 2.0f, 0.0f, 3.0f + static_cast<float>(i / 4) * 4.0f},
+                         pows[i]);
+    }
+    Field->PlaceCube(FieldLayout::LaunchSpot, 14);
+    Draw("field-look-numbers");
+
+    // The waiting cube's top face as drawn, and the white of its number in it.
+    glm::ivec2 low(Width, Height);
+    glm::ivec2 high(-1, -1);
+    const float h = FieldLayout::CubeHalfSize;
+    for (const glm::vec2 corner : {glm::vec2(-h, -h), glm::vec2(h, -h), glm::vec2(-h, h), glm::vec2(h, h)})
+    {
+        const glm::ivec2 p = PixelOf(fieldtest::FieldScene::World({corner.x, h, corner.y}));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    glm::ivec2 inkLow(Width, Height);
+    glm::ivec2 inkHigh(-1, -1);
+    for (int y = std::max(low.y, 0); y <= std::min(high.y, Height - 1); ++y)
+    {
+        for (int x = std::max(low.x, 0); x <= std::min(high.x, Width - 1); ++x)
+        {
+            const glm::vec3 pixel = AtPixel(x, y);
+            // The unlit white of the digits, not the light blue-grey of the floor.
+            const float least = std::min({pixel.r, pixel.g, pixel.b});
+            if (least > 200.0f && std::max({pixel.r, pixel.g, pixel.b}) - least < 15.0f)
+            {
+                inkLow = glm::min(inkLow, glm::ivec2(x, y));
+                inkHigh = glm::max(inkHigh, glm::ivec2(x, y));
+            }
+        }
+    }
+    ASSERT_GE(inkHigh.y, 0) << "no number on the waiting cube's top";
+    EXPECT_GE(inkHigh.y - inkLow.y + 1, 12) << "the digits' height in pixels";
+    std::printf("[ measure  ] five digits on the waiting cube: %d px tall\n", inkHigh.y - inkLow.y + 1);
+    // With room to spare on both sides of the face.
+    EXPECT_GT(inkLow.x, low.x + 2);
+    EXPECT_LT(inkHigh.x, high.x - 2);
+}

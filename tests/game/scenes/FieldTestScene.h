@@ -51,7 +51,6 @@ struct FieldScene
         {
             TextLabel3D* label = face->GetSceneObject().GetComponent<TextLabel3D>();
             label->Text = text;
-            label->Size = CubeLabelSize(text);
         }
         return cube;
     }

@@ -24,6 +24,8 @@
 #include "sdk/haptics/RecordingHaptics.h"
 #include "tests/game/framework/TestSoundManager.h"
 
+#include "sdk/gameservices/RecordingGameServices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,11 +163,13 @@ TEST_F(GameUiBuilderTest, BuildsTheHeaderAndAnInactiveGameOverPanelWithEveryRefe
 
     // The header's own buttons are wired; the perk buttons are the scene's to wire.
     LogCapture log;
+    sdk::ScopedRecordingGameServices services;
+    services.Client.bAuthenticated = true;
     TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in
     Tap(*Parts.SettingsButton);
     Tap(*Parts.LeaderboardButton);
     EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no settings panel in the scene"));
-    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no game services in the scene"));
+    EXPECT_EQ(services.Client.Calls.back(), "ShowLeaderboardUI");
     int bombs = 0, doublers = 0;
     Parts.BombButton->Clicked.Subscribe(&bombs, 0, [&] { ++bombs; });
     Parts.DoublerButton->Clicked.Subscribe(&doublers, 0, [&] { ++doublers; });
@@ -182,6 +186,7 @@ TEST_F(GameUiBuilderTest, HeaderAndGameOverPanelFitTheSafeAreaAndStayLegible)
         {"half size", 540, 960, {}},
         {"tall with cut-outs", 1080, 2340, {0.0f, 90.0f, 1080.0f, 2130.0f}},
         {"wide tablet", 1536, 2048, {}},
+        {"landscape screen: the portrait play area in its middle", 1920, 1080, {}},
     };
     for (const ScreenCase& screen : screens)
     {

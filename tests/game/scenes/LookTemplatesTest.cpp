@@ -11,6 +11,7 @@
 #include "engine/render/scene/TrailRenderer.h"
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/TextLayout.h"
+#include "engine/render/text/TextRenderer3D.h"
 
 #include <gtest/gtest.h>
 
@@ -153,15 +154,38 @@ TEST_F(LookTemplates, NumbersFitOnAFaceAndThePerkGlyphsExist)
     TextLayout layout;
     // The flat middle of a face, inside its rounded edges.
     const float room = 0.76f;
-    for (int pow = 1; pow <= 16; ++pow)
+    // Every number of up to seven digits as a cube's label draws it: inside the face with a
+    // margin; a short number at the label's full size, a long one shrunk just enough.
+    TextRenderer3D renderer(fonts);
+    SceneObject& cube = Field.PlaceCube(FieldLayout::LaunchSpot, 1);
+    std::vector<TextLabel3D*> cubeLabels = Labels(cube);
+    ASSERT_FALSE(cubeLabels.empty());
+    TextLabel3D& number = *cubeLabels.front();
+    float previousHeight = 1.0f;
+    for (const char* text : {"2", "64", "512", "4096", "16384", "131072", "1048576"})
     {
-        const std::string text = std::to_string(1 << pow);
-        TextLayoutOptions options;
-        options.Size = CubeLabelSize(text);
-        const TextBlockSize size = layout.Measure(*font, text, options);
-        EXPECT_LE(size.Size.x, room) << text;
-        // Short numbers are drawn large, not at the size that fits four digits.
-        EXPECT_GE(size.Size.x, 0.3f) << text;
+        SCOPED_TRACE(text);
+        number.Text = text;
+        glm::vec2 low(1e9f);
+        glm::vec2 high(-1e9f);
+        for (const GlyphQuad& quad : renderer.LayOut(number))
+        {
+            low = glm::min(low, quad.Min);
+            high = glm::max(high, quad.Max);
+        }
+        const glm::vec2 ink = high - low;
+        EXPECT_LE(std::max(std::abs(low.x), std::abs(high.x)), CubeLook::LabelRoom * 0.5f + 1e-4f);
+        EXPECT_LE(std::max(std::abs(low.y), std::abs(high.y)), CubeLook::LabelRoom * 0.5f + 1e-4f);
+        if (std::string(text).size() <= 2)
+        {
+            EXPECT_NEAR(ink.y, 0.73f * CubeLook::LabelSize, 0.03f) << "drawn at full size";
+        }
+        else
+        {
+            EXPECT_GT(ink.x, 0.95f * CubeLook::LabelRoom) << "shrunk no more than it must";
+        }
+        EXPECT_LE(ink.y, previousHeight + 0.01f); // round digits overshoot a little
+        previousHeight = ink.y;
     }
     for (const SceneObject* prefab : {&Field.BombTemplate, &Field.DoublerTemplate})
     {

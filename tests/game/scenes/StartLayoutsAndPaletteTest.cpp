@@ -1,8 +1,6 @@
-// The designed data of the field: start layouts that fit the lane and invite merges, a
-// drop curve that never sinks a cube into the floor, and colours that keep white
-// numbers readable and neighbouring powers apart.
+// The designed data of the field: start layouts that fit the lane and invite merges, and a
+// drop curve that never sinks a cube into the floor (the colours: PaletteTest.cpp).
 #include "game/scenes/FieldLook.h"
-#include "game/scenes/Palette.h"
 #include "game/scenes/StartLayouts.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +11,6 @@
 
 using namespace tessel;
 using namespace tessel::game;
-
-namespace
-{
-float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-// Relative luminance of an sRGB colour.
-float Luminance(const glm::vec4& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
-float ContrastWithWhite(const glm::vec4& c) { return 1.05f / (Luminance(c) + 0.05f); }
-} // namespace
 
 TEST(StartLayouts, EveryLayoutFitsTheFarPartOfTheLaneWithoutTouchingCubes)
 {
@@ -86,33 +76,4 @@ TEST(StartLayouts, DropCurveStartsHighEndsAtRestAndNeverSinksBelowIt)
     EXPECT_TRUE(bLanded);
     // The cube drops in from above the top of the screen.
     EXPECT_GT(StartDrop::FallTime, 5.0f);
-}
-
-TEST(Palette, WhiteNumbersStayLegibleAndNeighbouringPowersLookApart)
-{
-    const std::vector<glm::vec4> colors = CubeColorScheme();
-    ASSERT_GE(colors.size(), 12u);
-    for (std::size_t i = 0; i < colors.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(colors[i].a, 1.0f);
-        // Bold numbers this large need a contrast of 3:1 at least.
-        EXPECT_GE(ContrastWithWhite(colors[i]), 3.0f);
-        // Powers a merge apart, and two merges apart, differ clearly.
-        for (std::size_t step : {std::size_t{1}, std::size_t{2}})
-        {
-            if (i + step < colors.size())
-            {
-                EXPECT_GT(glm::distance(glm::vec3(colors[i]), glm::vec3(colors[i + step])), 0.3f) << step;
-            }
-        }
-    }
-    const std::vector<glm::vec4> backdrops = BackgroundColorScheme();
-    ASSERT_GE(backdrops.size(), 4u);
-    for (const glm::vec4& backdrop : backdrops)
-    {
-        EXPECT_EQ(backdrop.a, 1.0f);
-        // Darker than the light floor, so the lane stands out of the backdrop.
-        EXPECT_LT(Luminance(backdrop), 0.5f);
-    }
 }

@@ -162,10 +162,8 @@ TEST_F(GameUITest, PanelsThatAreNotInTheSceneNeverLeaveTheGameFrozen)
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
 
     Ui->OnSettingsClick();
-    Ui->OnLeaderboardsClick();
     Ui->ShowInfoPanel(InfoPanelType::NO_ADS);
     EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no settings panel in the scene"));
-    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no game services in the scene"));
     EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no info panel in the scene"));
     EXPECT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);

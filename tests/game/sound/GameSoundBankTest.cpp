@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tessel;
@@ -200,4 +202,18 @@ TEST_F(GameSoundBankTest, FillSoundBankPutsEveryListInItsField)
     EXPECT_EQ(bank->Doubler, Clips->Doubler);
     EXPECT_EQ(bank->Bomb, Clips->Bomb);
     EXPECT_EQ(bank->UIClick.front()->GetName(), "UIClick_01");
+}
+
+TEST_F(GameSoundBankTest, ThePendingListsHaveTheRenderedListsSizesWithEveryClipMissing)
+{
+    const GameSoundClips pending = PendingGameSounds();
+    const std::vector<std::pair<const AudioClipList*, const AudioClipList*>> lists = {
+        {&pending.Music, &Clips->Music},         {&pending.UIClick, &Clips->UIClick}, {&pending.Launch, &Clips->Launch},
+        {&pending.SimpleHit, &Clips->SimpleHit}, {&pending.SuccHit, &Clips->SuccHit}, {&pending.Doubler, &Clips->Doubler},
+        {&pending.Bomb, &Clips->Bomb}};
+    for (const auto& [waiting, rendered] : lists)
+    {
+        EXPECT_EQ(waiting->size(), rendered->size());
+        EXPECT_EQ(std::count(waiting->begin(), waiting->end(), nullptr), static_cast<std::ptrdiff_t>(waiting->size()));
+    }
 }

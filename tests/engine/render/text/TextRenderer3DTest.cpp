@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <utility>
 #include <cstdlib>
 #include "AllocationCounter.h"
 #include <string>
@@ -231,4 +234,67 @@ TEST_F(TextRenderer3DTest, WithoutItsFontALabelDrawsNothingAndOneErrorIsLogged)
     EXPECT_EQ(Draw(Device), 0);
     EXPECT_EQ(Draw(Device), 0);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+TEST_F(TextRenderer3DTest, AFitShrinksATextTooLargeForItAndLeavesTheRestAsLaidOut)
+{
+    const auto inkOf = [](const std::vector<GlyphQuad>& quads) {
+        glm::vec2 reach(0.0f);
+        glm::vec2 low(1e9f);
+        glm::vec2 high(-1e9f);
+        for (const GlyphQuad& quad : quads)
+        {
+            reach = glm::max(reach, glm::max(glm::abs(quad.Min), glm::abs(quad.Max)));
+            low = glm::min(low, quad.Min);
+            high = glm::max(high, quad.Max);
+        }
+        return std::pair{reach, high - low};
+    };
+    struct Case
+    {
+        const char* Text;
+        glm::vec2 Fit;
+        bool bShrinks;
+    };
+    const Case cases[] = {
+        {"1234567", {1.0f, 1.0f}, true},   // too wide: the width decides
+        {"7", {1.0f, 1.0f}, false},        // fits already
+        {"12", {10.0f, 0.2f}, true},       // too tall: the height decides
+        {"1234567", {0.0f, 1.0f}, false},  // no fit unless both are set
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        TextLabel3D& label = AddLabel(c.Text);
+        label.Size = 0.5f;
+        const auto [freeReach, freeInk] = inkOf(std::vector<GlyphQuad>(Renderer.LayOut(label)));
+        label.FitSize = c.Fit;
+        const auto [reach, ink] = inkOf(Renderer.LayOut(label));
+        if (!c.bShrinks)
+        {
+            EXPECT_EQ(ink, freeInk);
+            continue;
+        }
+        EXPECT_LE(reach.x, 0.5f * c.Fit.x + 1e-5f);
+        EXPECT_LE(reach.y, 0.5f * c.Fit.y + 1e-5f);
+        // Shrunk together, and just enough: one axis meets the fit.
+        EXPECT_NEAR(ink.x / freeInk.x, ink.y / freeInk.y, 1e-4f);
+        EXPECT_TRUE(std::abs(reach.x - 0.5f * c.Fit.x) < 1e-4f || std::abs(reach.y - 0.5f * c.Fit.y) < 1e-4f);
+        // A roomier fit is laid out afresh.
+        label.FitSize = c.Fit * 100.0f;
+        EXPECT_EQ(inkOf(Renderer.LayOut(label)).second, freeInk);
+    }
+
+    // Allowed to narrow, a text too wide first gets narrower glyphs, then smaller ones.
+    TextLabel3D& label = AddLabel("1234567");
+    label.Size = 0.5f;
+    const glm::vec2 freeInk = inkOf(std::vector<GlyphQuad>(Renderer.LayOut(label))).second;
+    label.FitSize = {1.0f, 1.0f};
+    const glm::vec2 shrunk = inkOf(std::vector<GlyphQuad>(Renderer.LayOut(label))).second;
+    label.MinWidthScale = 0.8f;
+    const auto [reach, narrowed] = inkOf(Renderer.LayOut(label));
+    EXPECT_NEAR(reach.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(narrowed.x, shrunk.x, 1e-3f) << "as wide as the fit allows either way";
+    EXPECT_NEAR(narrowed.y, shrunk.y / 0.8f, 1e-3f) << "a quarter taller";
+    EXPECT_NEAR(narrowed.x / freeInk.x, 0.8f * narrowed.y / freeInk.y, 1e-4f);
 }

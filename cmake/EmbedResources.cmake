@@ -1,0 +1,25 @@
+# Compiles the text resources of a folder into a generated source: a function that adds
+# each file to the built-in resources (Resources::AddText) under its path relative to the
+# folder, without extension ("Locale_en" for Locale_en.json). Editing a file re-runs the
+# configuration, which rewrites the source only when a text changed.
+function(tessel_embed_texts out_source folder cxx_namespace cxx_function)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*.json" "${folder}/*.txt" "${folder}/*.bytes")
+  list(SORT files)
+  set(TESSEL_EMBED_ENTRIES "")
+  foreach(file IN LISTS files)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+    file(RELATIVE_PATH relative "${folder}" "${file}")
+    string(REGEX REPLACE "\\.[^./]*$" "" name "${relative}")
+    file(READ "${file}" text)
+    string(FIND "${text}" ")tessel\"" clash)
+    if(NOT clash EQUAL -1)
+      message(FATAL_ERROR "${file} holds the raw-string delimiter )tessel\"")
+    endif()
+    string(APPEND TESSEL_EMBED_ENTRIES "    Resources::AddText(\"${name}\", R\"tessel(${text})tessel\");\n")
+  endforeach()
+  set(TESSEL_EMBED_NAMESPACE "${cxx_namespace}")
+  set(TESSEL_EMBED_FUNCTION "${cxx_function}")
+  set(generated "${CMAKE_BINARY_DIR}/generated/${cxx_function}.cpp")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/EmbeddedTexts.cpp.in" "${generated}" @ONLY)
+  set(${out_source} "${generated}" PARENT_SCOPE)
+endfunction()
