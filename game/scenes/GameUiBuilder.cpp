@@ -29,6 +29,8 @@ constexpr char32_t BoltGlyph = 0xF0E7; // the doubler
 constexpr char32_t RedoGlyph = 0xF01E;
 
 const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+// Every character a number label can show.
+constexpr const char* Digits = "+0123456789";
 const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
 const glm::vec4 Chip{0.05f, 0.07f, 0.14f, 0.55f};
 const glm::vec4 BombColor{1.0f, 0.42f, 0.36f, 1.0f};
@@ -133,6 +135,7 @@ Button& AddPerkButton(Scene& scene, Transform& parent, const char* name, glm::ve
     RectTransform& count =
         AddAnchored(scene, rect.GetTransform(), "Count", {1.0f, 0.5f}, {-layout::PerkInset, 0.0f}, layout::CounterSize);
     counter = &AddLabel(count, "0", layout::CounterFont, layout::White);
+    counter->PreparedGlyphs = layout::Digits;
     return AddFeedbackButton(rect.GetSceneObject(), HeaderPress);
 }
 
@@ -158,11 +161,13 @@ void BuildHeader(Scene& scene, Transform& parent, GameUI& ui, GameUiParts& parts
     score.AnchoredPosition = {0.0f, layout::ScoreY};
     score.SizeDelta = layout::ScoreSize;
     ui.CurrentScore = &AddLabel(score, "SCORE: 0", layout::ScoreFont, layout::White);
+    ui.CurrentScore->PreparedGlyphs = layout::Digits;
     RectTransform& best = AddRect(scene, strip, "BestScore");
     best.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     best.AnchoredPosition = {0.0f, layout::BestY};
     best.SizeDelta = layout::BestSize;
     ui.BestScore = &AddLabel(best, "BEST SCORE: 0", layout::BestFont, layout::Dimmed);
+    ui.BestScore->PreparedGlyphs = layout::Digits;
 
     parts.BombButton =
         &AddPerkButton(scene, strip, "Bomb", {0.0f, 1.0f}, layout::BombGlyph, layout::BombColor, ui.BombsText);
@@ -197,6 +202,8 @@ void BuildPointsPopups(Scene& scene, Transform& parent, GameUI& ui)
         // Room for any score, so that a new number never grows the strings.
         popup.Shadow->Text.reserve(16);
         popup.Text->Text.reserve(16);
+        popup.Shadow->PreparedGlyphs = layout::Digits;
+        popup.Text->PreparedGlyphs = layout::Digits;
         rect.GetSceneObject().SetActive(false);
     }
 }
@@ -217,6 +224,7 @@ void BuildRecordBanner(Scene& scene, Transform& parent, GameUI& ui)
     RectTransform& title = AddRect(scene, rect.GetTransform(), "Title");
     title.FillParent();
     banner->Title = &AddLabel(title, "NEW BEST SCORE!", layout::BannerFont, layout::BannerTitleColor);
+    banner->Title->PreparedGlyphs = "NEW BEST SCORE! NEW LARGEST";
     RectTransform& tile = AddAnchored(scene, rect.GetTransform(), "Tile", {1.0f, 0.5f},
                                       {-layout::BannerTileInset, 0.0f}, layout::BannerTileSize);
     tile.Pivot = {1.0f, 0.5f};
@@ -227,8 +235,8 @@ void BuildRecordBanner(Scene& scene, Transform& parent, GameUI& ui)
     RectTransform& number = AddRect(scene, tile.GetTransform(), "Number");
     number.FillParent();
     banner->TileText = &AddLabel(number, "64", layout::BannerTileFont, layout::White);
-    ui.RecordBanner = banner;
-    rect.GetSceneObject().SetActive(false);
+    banner->TileText->PreparedGlyphs = layout::Digits;
+    ui.RecordBanner = banner; // it puts itself away after its first frame
 }
 
 GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)

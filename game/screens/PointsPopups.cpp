@@ -54,6 +54,39 @@ void PointsPopups::Show(int points, const glm::vec3& world)
     UiTweens::FadeTo(*group, 0.0f, FadeSeconds).SetDelay(FadeDelaySeconds).SetEase(Ease::InQuad);
 }
 
+namespace
+{
+// Seen by the renderer, not by a person.
+constexpr float WarmUpAlpha = 0.004f;
+} // namespace
+
+void PointsPopups::Start()
+{
+    for (const Popup& popup : Popups)
+    {
+        if (CanvasGroup* group = popup.Group.Get())
+        {
+            group->Alpha = WarmUpAlpha;
+            group->GetSceneObject().SetActive(true);
+        }
+    }
+    WarmFrames = 2; // this frame's drawing, then put away
+}
+
+void PointsPopups::Update()
+{
+    if (WarmFrames > 0 && --WarmFrames == 0)
+    {
+        for (const Popup& popup : Popups)
+        {
+            if (CanvasGroup* group = popup.Group.Get(); group && group->Alpha == WarmUpAlpha)
+            {
+                group->GetSceneObject().SetActive(false);
+            }
+        }
+    }
+}
+
 void PointsPopups::RemapReferences(const CloneMap& map)
 {
     map.Remap(Cam);

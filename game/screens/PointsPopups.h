@@ -38,9 +38,14 @@ public:
     // Shows "+points" over the world point `world`.
     void Show(int points, const glm::vec3& world);
 
+    // The popups are drawn once, invisibly, so that their labels' prepared glyphs are in
+    // the font before play and a new number never renders one mid-game.
+    void Start() override;
+    void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
 private:
     std::size_t Next = 0;
+    int WarmFrames = 0; // frames left before the warm-up popups are put away
 };
 } // namespace tessel::game

@@ -75,6 +75,32 @@ void RecordBanner::Play()
         });
 }
 
+namespace
+{
+constexpr float WarmUpAlpha = 0.004f;
+} // namespace
+
+void RecordBanner::Start()
+{
+    if (CanvasGroup* group = Group.Get())
+    {
+        group->Alpha = WarmUpAlpha;
+        group->GetSceneObject().SetActive(true);
+    }
+    WarmFrames = 2;
+}
+
+void RecordBanner::Update()
+{
+    if (WarmFrames > 0 && --WarmFrames == 0)
+    {
+        if (CanvasGroup* group = Group.Get(); group && group->Alpha == WarmUpAlpha)
+        {
+            group->GetSceneObject().SetActive(false);
+        }
+    }
+}
+
 void RecordBanner::RemapReferences(const CloneMap& map)
 {
     map.Remap(Group);

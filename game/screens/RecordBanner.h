@@ -30,10 +30,15 @@ public:
     // A new largest cube of power `pow`; smaller than CelebratedPowMin shows nothing.
     void ShowLargest(int pow);
 
+    // Drawn once, invisibly, so that its labels' prepared glyphs are in the font before
+    // play (see PointsPopups).
+    void Start() override;
+    void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
 private:
     void Play();
+    int WarmFrames = 0;
     void SetTitle(const char* text, bool bWithTile);
 };
 } // namespace tessel::game
