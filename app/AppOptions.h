@@ -1,5 +1,6 @@
 #pragma once
 // What the command line asked of a run.
+#include "app/BotSkill.h"
 #include "sdk/ads/DesktopAdSettings.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct AppOptions
     bool bHeadless = false;
     // Lets the bot play the game through touch input.
     bool bAutoplay = false;
+    BotSkill Skill = BotSkill::Casual;
     // Seeds the random source (and the bot) so that a run repeats; none: a fresh seed.
     std::optional<std::uint64_t> Seed;
     // Stop after this many frames / seconds of game time; 0 = no limit of that kind.

@@ -62,7 +62,7 @@ struct GameRun
         Random::Global().Seed(seed);
         if (options.bAutoplay)
         {
-            Bot.emplace(TouchInput, seed);
+            Bot.emplace(TouchInput, seed, options.Skill);
         }
         game::RegisterGameScenes(TheEngine.GetScenes());
         game::ConfigureFieldRenderer(Renderer.GetScene());

@@ -4,6 +4,7 @@
 #include "game/core/GameMode.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -15,15 +16,19 @@ void PlaySummary::NoteFrame()
     {
         return;
     }
-    const bool bOver = game::GameMode::I()->bIsGameover;
+    const game::GameMode* mode = game::GameMode::I();
+    const bool bOver = mode->bIsGameover;
+    const std::int64_t launches = mode->GetPlayStats().Launches;
     Games = std::max<std::int64_t>(Games, 1);
     if (bOver && !bSawGameOver)
     {
         ++GameOvers;
+        LaunchesPerGame.push_back(launches - LaunchesAtGameStart);
     }
     else if (!bOver && bSawGameOver)
     {
         ++Games; // a restart (or a revive) after the game over
+        LaunchesAtGameStart = launches;
     }
     bSawGameOver = bOver;
 }
@@ -33,6 +38,7 @@ PlayStats PlaySummary::GetStats() const
     PlayStats stats;
     stats.Games = Games;
     stats.GameOvers = GameOvers;
+    stats.LaunchesPerGame = LaunchesPerGame;
     if (!game::GameMode::Exist())
     {
         return stats;
@@ -62,8 +68,8 @@ std::string PlaySummary::Json(long long frames, double seconds) const
 {
     const PlayStats s = GetStats();
     return fmt::format("{{\"launches\":{},\"merges\":{},\"score\":{},\"bestScore\":{},\"maxNumber\":{},\"games\":{},"
-                       "\"gameOvers\":{},\"frames\":{},\"seconds\":{:.3f}}}",
-                       s.Launches, s.Merges, s.Score, s.BestScore, s.MaxNumber, s.Games, s.GameOvers, frames,
-                       seconds);
+                       "\"gameOvers\":{},\"launchesPerGame\":[{}],\"frames\":{},\"seconds\":{:.3f}}}",
+                       s.Launches, s.Merges, s.Score, s.BestScore, s.MaxNumber, s.Games, s.GameOvers,
+                       fmt::join(s.LaunchesPerGame, ","), frames, seconds);
 }
 } // namespace tessel

@@ -1,9 +1,10 @@
 #pragma once
 // What a run played, for the JSON line printed at exit: launches and merges of the game
 // mode, score and largest number of the game in progress (or last ended), best score,
-// games started and games ended. Call NoteFrame once per frame to count games.
+// games started and games ended, and the launches of each ended game. Call NoteFrame once per frame to count games.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessel
 {
@@ -17,6 +18,8 @@ struct PlayStats
     std::int64_t Games = 0;
     std::int64_t GameOvers = 0;
     int CubesOnField = 0; // listed in the registry
+    // Launches of each game that ended, in order.
+    std::vector<std::int64_t> LaunchesPerGame;
 };
 
 class PlaySummary
@@ -25,12 +28,14 @@ public:
     void NoteFrame();
     PlayStats GetStats() const;
     // {"launches":…,"merges":…,"score":…,"bestScore":…,"maxNumber":…,"games":…,"gameOvers":…,
-    //  "frames":…,"seconds":…}
+    //  "launchesPerGame":[…],"frames":…,"seconds":…}
     std::string Json(long long frames, double seconds) const;
 
 private:
     bool bSawGameOver = false;
     std::int64_t Games = 0;
     std::int64_t GameOvers = 0;
+    std::int64_t LaunchesAtGameStart = 0;
+    std::vector<std::int64_t> LaunchesPerGame;
 };
 } // namespace tessel

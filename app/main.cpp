@@ -119,6 +119,11 @@ int main(int argc, char** argv)
                          " s of game time unless --frames or --seconds say otherwise)");
     app.add_flag("--autoplay", options.bAutoplay,
                  "Let a bot play through touch input; prints a JSON summary line at exit");
+    std::string botSkill = std::string(tessel::ToString(options.Skill));
+    app.add_option("--bot-skill", botSkill,
+                   "How the bot plays: random (aims anywhere), casual (like a person, the default) or expert")
+        ->type_name("LEVEL")
+        ->check(CLI::IsMember({"random", "casual", "expert"}));
     std::uint64_t seed = 0;
     app.add_option("--seed", seed, "Seed the random source so that a run repeats")->type_name("N");
     app.add_option("--frames", options.Frames, "Stop after N frames")->type_name("N")->check(CLI::PositiveNumber);
@@ -175,6 +180,7 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax"}));
 #endif
     CLI11_PARSE(app, argc, argv);
+    options.Skill = *tessel::ParseBotSkill(botSkill);
     if (app.count("--seed") > 0)
     {
         options.Seed = seed;

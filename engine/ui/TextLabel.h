@@ -18,5 +18,11 @@ public:
     float FontSize = 48.0f; // canvas units
     TextAlignment Alignment = TextAlignment::Center;
     bool bWrap = true; // wrap at the rect's width, else one line per line break
+    // Characters the label may show later (digits of a score, say): the renderer draws
+    // them into the font's atlas with the label's first text, so that a new text made of
+    // them never renders a glyph, and allocates nothing, in the middle of play.
+    std::string PreparedGlyphs;
+    // The renderer's note of the font it last prepared those glyphs in.
+    mutable const void* PreparedFont = nullptr;
 };
 } // namespace tessel

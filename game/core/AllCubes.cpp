@@ -128,6 +128,11 @@ Transform* AllCubes::GetClosest(std::int32_t pow, Transform* Cube)
             Log::Info("WTF? Cube is a null!");
             continue;
         }
+        // A merged cube stays listed while it looks for its next partner; it is never its own.
+        if (T == Cube)
+        {
+            continue;
+        }
         const float distance = glm::distance(T->GetPosition(), Cube->GetPosition());
         if (distance < bestDistance)
         {

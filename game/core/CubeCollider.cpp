@@ -76,6 +76,16 @@ void CubeCollider::SetNumber(std::int32_t pow)
     }
 }
 
+void CubeCollider::OnEnable()
+{
+    // A copy taken from the pool again: a contact pause cut short when it went back (a
+    // restart, a fall) left its persisting-contact checker off.
+    if (game::ContactStayChecker* checker = ContactStayChecker.Get())
+    {
+        checker->SetEnabled(true);
+    }
+}
+
 void CubeCollider::Start()
 {
     if (Num == 0 || Pow == 0)
@@ -283,16 +293,22 @@ Routine CubeCollider::DoubleTheNumber(bool bRemoveOldNumber)
         }
     }
     SetNumber(Pow + 1);
+    // Listed under the new power at once, so that a save or a restart in the coming
+    // physics step sees it like every other cube (the search below skips the cube itself).
+    if (AllCubes* registry = Registry(*this))
+    {
+        registry->Add(Pow, GetTransform());
+    }
     if (GameMode::Exist())
     {
         GameMode::I()->SetMaxNumber(Pow);
         GameMode::I()->IncreaseScore(Num);
+        GameMode::I()->ShowMergePoints(Num, GetTransform().GetPosition());
     }
     co_await WaitForPhysicsStep();
 
     Transform* target = nullptr;
-    AllCubes* registry = Registry(*this);
-    if (registry)
+    if (AllCubes* registry = Registry(*this))
     {
         target = registry->GetClosest(Pow, &GetTransform());
     }
@@ -317,9 +333,5 @@ Routine CubeCollider::DoubleTheNumber(bool bRemoveOldNumber)
     const float ty = random.Range(0.0f, HopTorqueMax);
     const float tz = random.Range(0.0f, HopTorqueMax);
     RB->AddTorque(glm::vec3(tx, ty, tz), ForceMode::Force);
-    if (registry)
-    {
-        registry->Add(Pow, GetTransform());
-    }
 }
 } // namespace tessel::game

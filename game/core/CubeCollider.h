@@ -57,6 +57,7 @@ public:
     // callback does: persisting contacts then cost no look-up of it.
     void HandleCollisionWithCube(tessel::Collider& Other, tessel::Rigidbody* Body);
 
+    void OnEnable() override;
     void Start() override;
     void OnContactBegin(const tessel::Contact& contact) override;
     void RemapReferences(const tessel::CloneMap& map) override;

@@ -56,13 +56,17 @@ void GameMode::Start()
     }
     BigPow = BigPowMin;
     bIsEverRated = CustomPersist::GetRateGame() != 0;
+    BeginGameRecords();
 }
 
 void GameMode::SetCanPlay(bool bCanPlay)
 {
     if (game::TouchControl* touch = TouchControl.Get())
     {
-        touch->CanPlay = bCanPlay;
+        // Touch never comes back while the game is over, a start layout drops or the next
+        // cube is on its way (the change-cube routine gives it back itself): a panel that
+        // closes then, or an unfreeze with no panel, must not let the player launch.
+        touch->CanPlay = bCanPlay && !bIsGameover && !bLayingOut && !ChangeCubeRoutine.IsRunning();
     }
 }
 
@@ -70,6 +74,7 @@ void GameMode::SetTouchControlEnabled(bool bEnabled) { SetCanPlay(bEnabled); }
 
 void GameMode::SetNewStart()
 {
+    bLayingOut = true;
     SetCanPlay(false);
     game::NewStartAnimation* start = NewStartAnimation.Get();
     game::AllCubes* registry = AllCubes.Get();
@@ -83,14 +88,16 @@ void GameMode::SetNewStart()
 
 void GameMode::OnStartAnimationCompleted()
 {
+    bLayingOut = false;
     SetCanPlay(true);
     StartChangeCube();
 }
 
 void GameMode::StartChangeCube()
 {
-    // One next cube at a time: a second routine would load a second object on the spot.
-    if (bIsGameover)
+    // One next cube at a time: a second routine would load a second object on the spot,
+    // and a dropping layout loads the first cube itself when it has landed.
+    if (bIsGameover || bLayingOut)
     {
         return;
     }
@@ -119,9 +126,11 @@ Routine GameMode::ChangeCube()
         Log::Error("The cube pool gave no cube to load");
     }
     co_await WaitForSecondsRealtime(AfterLoadWaitSeconds);
-    if (!bIsGameover)
+    // The routine still counts as running here, so touch is given back directly; a frozen
+    // game keeps it off until its panel closes.
+    if (game::TouchControl* touch = TouchControl.Get(); touch && !bIsGameover && !bLayingOut && !bFrozen)
     {
-        SetCanPlay(true);
+        touch->CanPlay = true;
     }
 }
 
@@ -262,11 +271,36 @@ void GameMode::IncreaseScore(std::int32_t AddScore)
 {
     ScoreValue += AddScore;
     BestScoreValue = std::max(BestScoreValue, ScoreValue);
-    if (game::GameUI* ui = GameUI.Get())
+    game::GameUI* ui = GameUI.Get();
+    if (ui)
     {
         ui->SetScore(ScoreValue, BestScoreValue);
     }
+    // Only a best score that stood before this game counts as beaten (a first game has none).
+    if (!bBestCelebrated && BestAtGameStart > 0 && ScoreValue > BestAtGameStart)
+    {
+        bBestCelebrated = true;
+        if (ui)
+        {
+            ui->CelebrateBestScore();
+        }
+    }
     GameSounds::Play(ESoundType::SUCCESS_HIT);
+}
+
+void GameMode::ShowMergePoints(std::int32_t points, const glm::vec3& where)
+{
+    if (game::GameUI* ui = GameUI.Get())
+    {
+        ui->ShowMergePoints(points, where);
+    }
+}
+
+void GameMode::BeginGameRecords()
+{
+    BestAtGameStart = BestScoreValue;
+    // A game restored on a record run has passed its best already.
+    bBestCelebrated = ScoreValue >= BestScoreValue && ScoreValue > 0;
 }
 
 void GameMode::SetMaxNumber(std::int32_t pow)
@@ -294,6 +328,13 @@ void GameMode::SetMaxNumber(std::int32_t pow)
             {
                 BigPow = std::min(BigPow + 1, BigPowMax);
             }
+        }
+    }
+    if (pow > MaxPowValue && MaxPowValue > 0)
+    {
+        if (game::GameUI* ui = GameUI.Get())
+        {
+            ui->CelebrateLargest(pow);
         }
     }
     MaxPowValue = std::max(MaxPowValue, pow);
@@ -337,6 +378,7 @@ void GameMode::OnWowPanelClosed()
 
 void GameMode::FreezeGame(bool bFreeze)
 {
+    bFrozen = bFreeze;
     SetCanPlay(!bFreeze);
     if (bFreeze)
     {
@@ -380,8 +422,9 @@ void GameMode::Revive() { bIsGameover = false; }
 void GameMode::Restart()
 {
     HideAimLine();
-    // A next cube still on its way would land on the new layout's first cube.
-    StopRoutine(ChangeCubeRoutine);
+    // A next cube still on its way would land on the new layout's first cube, and a
+    // reward panel still due would open over the new game.
+    StopAllRoutines();
     // An unlaunched perk is not listed, so clearing the field would leave it on the spot.
     if (IsWaitingAtLaunchSpot() && LoadedCObject->bIsPerk())
     {
@@ -398,6 +441,7 @@ void GameMode::Restart()
     MaxPowValue = 0;
     ScoreValue = 0;
     BigPow = BigPowMin;
+    BeginGameRecords();
     if (GameInst::Exist())
     {
         GameInst::I()->DeleteSaveInfo();

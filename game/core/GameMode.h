@@ -76,6 +76,8 @@ public:
     void IncreaseScore(std::int32_t AddScore);
     // Called with the new power after every merge and doubler hit.
     void SetMaxNumber(std::int32_t pow);
+    // The points of a merge at world point `where`, for the header to show.
+    void ShowMergePoints(std::int32_t points, const glm::vec3& where);
     void OnPerkClick(bool bIsBomb);
     // Loads a perk of `type` in place of the loaded object; false when there is nothing
     // to replace or it is already of that type.
@@ -91,6 +93,7 @@ public:
 
 private:
     void SetCanPlay(bool bCanPlay);
+    void BeginGameRecords();
     void SetNewStart();
     void OnStartAnimationCompleted();
     void StartChangeCube();
@@ -107,7 +110,14 @@ private:
     std::int32_t BestScoreValue = 0;
     std::int32_t UserBombsValue = 0;
     std::int32_t UserDoublersValue = 0;
+    // The best score when the game began, and whether passing it was celebrated.
+    std::int32_t BestAtGameStart = 0;
+    bool bBestCelebrated = false;
     PlayStats Stats;
     tessel::RoutineHandle ChangeCubeRoutine;
+    // A start layout is dropping: no cube is loaded until it has landed.
+    bool bLayingOut = false;
+    // Frozen behind a panel (FreezeGame(true) until FreezeGame(false)).
+    bool bFrozen = false;
 };
 } // namespace tessel::game

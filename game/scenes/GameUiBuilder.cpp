@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -28,6 +29,8 @@ constexpr char32_t BoltGlyph = 0xF0E7; // the doubler
 constexpr char32_t RedoGlyph = 0xF01E;
 
 const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+// Every character a number label can show.
+constexpr const char* Digits = "+0123456789";
 const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
 const glm::vec4 Chip{0.05f, 0.07f, 0.14f, 0.55f};
 const glm::vec4 BombColor{1.0f, 0.42f, 0.36f, 1.0f};
@@ -58,15 +61,15 @@ constexpr glm::vec2 CounterSize{104.0f, 96.0f};
 constexpr float CounterFont = 64.0f;
 
 // The game-over panel.
-constexpr glm::vec2 CardSize{900.0f, 920.0f};
+constexpr glm::vec2 CardSize{900.0f, 1080.0f};
 constexpr float CardY = 40.0f;
 constexpr float TitleY = -70.0f;
 constexpr float TitleHeight = 130.0f;
 constexpr float TitleFont = 104.0f;
-constexpr float CaptionY = -300.0f;
+constexpr float CaptionY = -250.0f;
 constexpr glm::vec2 CaptionSize{600.0f, 70.0f};
 constexpr float CaptionFont = 52.0f;
-constexpr float FinalScoreY = -420.0f;
+constexpr float FinalScoreY = -370.0f;
 constexpr glm::vec2 FinalScoreSize{800.0f, 170.0f};
 constexpr float FinalScoreFont = 150.0f;
 constexpr float PlayY = 100.0f;
@@ -75,6 +78,34 @@ constexpr float PlayGlyph = 76.0f;
 constexpr float PlayInset = 48.0f;
 constexpr float PlayLabelShift = 48.0f; // clear of the icon
 constexpr float PlayFont = 60.0f;
+// The best score and the largest cube, side by side under the final score.
+constexpr float RecordsY = -560.0f;
+constexpr float RecordsX = 210.0f;
+constexpr glm::vec2 RecordCaptionSize{360.0f, 56.0f};
+constexpr float RecordCaptionFont = 40.0f;
+constexpr float RecordValueY = -90.0f; // below its caption
+constexpr glm::vec2 RecordValueSize{360.0f, 84.0f};
+constexpr float RecordValueFont = 68.0f;
+constexpr glm::vec2 TileSize{170.0f, 96.0f};
+constexpr float TileRadius = 22.0f;
+
+// The "+N" of each merge.
+constexpr int PointsPopupCount = 8;
+constexpr glm::vec2 PointsSize{320.0f, 110.0f};
+constexpr float PointsFont = 72.0f;
+constexpr glm::vec2 PointsShadowOffset{3.0f, -4.0f};
+const glm::vec4 PointsColor{1.0f, 0.93f, 0.55f, 1.0f};
+const glm::vec4 PointsShadowColor{0.08f, 0.06f, 0.20f, 0.9f};
+
+// The record banner, under the header's perk row.
+constexpr float BannerY = -430.0f; // from the safe area's top
+constexpr glm::vec2 BannerSize{760.0f, 130.0f};
+const glm::vec4 BannerColor{0.09f, 0.11f, 0.20f, 0.88f};
+constexpr float BannerFont = 56.0f;
+constexpr glm::vec2 BannerTileSize{170.0f, 96.0f};
+constexpr float BannerTileInset = 20.0f;
+constexpr float BannerTileFont = 50.0f;
+const glm::vec4 BannerTitleColor{1.0f, 0.80f, 0.30f, 1.0f};
 } // namespace layout
 
 // A round chip with a glyph in its centre.
@@ -104,6 +135,7 @@ Button& AddPerkButton(Scene& scene, Transform& parent, const char* name, glm::ve
     RectTransform& count =
         AddAnchored(scene, rect.GetTransform(), "Count", {1.0f, 0.5f}, {-layout::PerkInset, 0.0f}, layout::CounterSize);
     counter = &AddLabel(count, "0", layout::CounterFont, layout::White);
+    counter->PreparedGlyphs = layout::Digits;
     return AddFeedbackButton(rect.GetSceneObject(), HeaderPress);
 }
 
@@ -129,17 +161,82 @@ void BuildHeader(Scene& scene, Transform& parent, GameUI& ui, GameUiParts& parts
     score.AnchoredPosition = {0.0f, layout::ScoreY};
     score.SizeDelta = layout::ScoreSize;
     ui.CurrentScore = &AddLabel(score, "SCORE: 0", layout::ScoreFont, layout::White);
+    ui.CurrentScore->PreparedGlyphs = layout::Digits;
     RectTransform& best = AddRect(scene, strip, "BestScore");
     best.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     best.AnchoredPosition = {0.0f, layout::BestY};
     best.SizeDelta = layout::BestSize;
     ui.BestScore = &AddLabel(best, "BEST SCORE: 0", layout::BestFont, layout::Dimmed);
+    ui.BestScore->PreparedGlyphs = layout::Digits;
 
     parts.BombButton =
         &AddPerkButton(scene, strip, "Bomb", {0.0f, 1.0f}, layout::BombGlyph, layout::BombColor, ui.BombsText);
     parts.DoublerButton = &AddPerkButton(scene, strip, "Doubler", {1.0f, 1.0f}, layout::BoltGlyph,
                                          layout::DoublerColor, ui.DoublersText);
     ui.PerksSprites = {SpriteRef{{}, layout::BombGlyph}, SpriteRef{{}, layout::BoltGlyph}};
+}
+
+// Under everything else of the game's UI: the popups rise over the field, below the header.
+void BuildPointsPopups(Scene& scene, Transform& parent, GameUI& ui)
+{
+    RectTransform& layer = AddRect(scene, parent, "PointsPopups");
+    layer.FillParent();
+    PointsPopups* popups = layer.GetSceneObject().AddComponent<PointsPopups>();
+    ui.PointsPopups = popups;
+    for (int i = 0; i < layout::PointsPopupCount; ++i)
+    {
+        RectTransform& rect = AddAnchored(scene, layer.GetTransform(), "Points", glm::vec2(0.0f), glm::vec2(0.0f),
+                                          layout::PointsSize);
+        rect.Pivot = glm::vec2(0.5f);
+        CanvasGroup* group = rect.GetSceneObject().AddComponent<CanvasGroup>();
+        group->bBlocksRaycasts = false;
+        RectTransform& shadow = AddRect(scene, rect.GetTransform(), "Shadow");
+        shadow.FillParent();
+        shadow.AnchoredPosition = layout::PointsShadowOffset;
+        RectTransform& text = AddRect(scene, rect.GetTransform(), "Text");
+        text.FillParent();
+        PointsPopups::Popup& popup = popups->Popups.emplace_back();
+        popup.Group = group;
+        popup.Shadow = &AddLabel(shadow, "+0", layout::PointsFont, layout::PointsShadowColor);
+        popup.Text = &AddLabel(text, "+0", layout::PointsFont, layout::PointsColor);
+        // Room for any score, so that a new number never grows the strings.
+        popup.Shadow->Text.reserve(16);
+        popup.Text->Text.reserve(16);
+        popup.Shadow->PreparedGlyphs = layout::Digits;
+        popup.Text->PreparedGlyphs = layout::Digits;
+        rect.GetSceneObject().SetActive(false);
+    }
+}
+
+void BuildRecordBanner(Scene& scene, Transform& parent, GameUI& ui)
+{
+    RectTransform& rect =
+        AddAnchored(scene, parent, "RecordBanner", {0.5f, 1.0f}, {0.0f, layout::BannerY}, layout::BannerSize);
+    rect.Pivot = glm::vec2(0.5f);
+    Image* back = rect.GetSceneObject().AddComponent<Image>();
+    back->Color = layout::BannerColor;
+    back->CornerRadius = layout::BannerSize.y * 0.5f;
+    back->bRaycastTarget = false;
+    CanvasGroup* group = rect.GetSceneObject().AddComponent<CanvasGroup>();
+    group->bBlocksRaycasts = false;
+    RecordBanner* banner = rect.GetSceneObject().AddComponent<RecordBanner>();
+    banner->Group = group;
+    RectTransform& title = AddRect(scene, rect.GetTransform(), "Title");
+    title.FillParent();
+    banner->Title = &AddLabel(title, "NEW BEST SCORE!", layout::BannerFont, layout::BannerTitleColor);
+    banner->Title->PreparedGlyphs = "NEW BEST SCORE! NEW LARGEST";
+    RectTransform& tile = AddAnchored(scene, rect.GetTransform(), "Tile", {1.0f, 0.5f},
+                                      {-layout::BannerTileInset, 0.0f}, layout::BannerTileSize);
+    tile.Pivot = {1.0f, 0.5f};
+    Image* tileImage = tile.GetSceneObject().AddComponent<Image>();
+    tileImage->CornerRadius = layout::TileRadius;
+    tileImage->bRaycastTarget = false;
+    banner->Tile = tileImage;
+    RectTransform& number = AddRect(scene, tile.GetTransform(), "Number");
+    number.FillParent();
+    banner->TileText = &AddLabel(number, "64", layout::BannerTileFont, layout::White);
+    banner->TileText->PreparedGlyphs = layout::Digits;
+    ui.RecordBanner = banner; // it puts itself away after its first frame
 }
 
 GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
@@ -158,6 +255,27 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
         AddAnchored(scene, inside, "FinalScore", {0.5f, 1.0f}, {0.0f, layout::FinalScoreY}, layout::FinalScoreSize);
     finalScore.Pivot = glm::vec2(0.5f);
     panel.ScoreText = &AddLabel(finalScore, "0", layout::FinalScoreFont, layout::White);
+
+    const auto addRecord = [&](const char* name, const char* title, float x) -> RectTransform& {
+        RectTransform& column =
+            AddAnchored(scene, inside, name, {0.5f, 1.0f}, {x, layout::RecordsY}, layout::RecordCaptionSize);
+        column.Pivot = glm::vec2(0.5f);
+        AddLabel(column, title, layout::RecordCaptionFont, layout::Dimmed);
+        RectTransform& value = AddAnchored(scene, column.GetTransform(), "Value", {0.5f, 0.5f},
+                                           {0.0f, layout::RecordValueY}, layout::RecordValueSize);
+        value.Pivot = glm::vec2(0.5f);
+        return value;
+    };
+    RectTransform& best = addRecord("BestRecord", "BEST", -layout::RecordsX);
+    panel.BestText = &AddLabel(best, "0", layout::RecordValueFont, layout::White);
+    RectTransform& largest = addRecord("LargestRecord", "LARGEST", layout::RecordsX);
+    largest.SizeDelta = layout::TileSize;
+    Image* tile = largest.GetSceneObject().AddComponent<Image>();
+    tile->CornerRadius = layout::TileRadius;
+    panel.LargestTile = tile;
+    RectTransform& tileText = AddRect(scene, largest.GetTransform(), "Number");
+    tileText.FillParent();
+    panel.LargestText = &AddLabel(tileText, "2", layout::RecordValueFont * 0.8f, layout::White);
 
     RectTransform& play = AddAnchored(scene, inside, "PlayAgain", {0.5f, 0.0f}, {0.0f, layout::PlayY}, layout::PlaySize);
     Image* playBack = play.GetSceneObject().AddComponent<Image>();
@@ -186,7 +304,9 @@ GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
     root.SetActive(false);
     GameUI* ui = root.AddComponent<GameUI>();
     parts.Ui = ui;
+    BuildPointsPopups(scene, root.GetTransform(), *ui);
     BuildHeader(scene, root.GetTransform(), *ui, parts);
+    BuildRecordBanner(scene, root.GetTransform(), *ui);
 
     RectTransform& popups = AddRect(scene, root.GetTransform(), "Popups");
     popups.FillParent();

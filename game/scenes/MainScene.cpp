@@ -194,6 +194,10 @@ void BuildMainScene(Scene& scene)
     const GameUiParts ui = BuildGameUi(scene, BuildCanvas(scene));
     BuildLeaderboardPanel(scene, *ui.Popups);
     mode->GameUI = ui.Ui;
+    if (PointsPopups* popups = ui.Ui->PointsPopups.Get())
+    {
+        popups->Cam = field.Camera->GetComponent<Camera>();
+    }
     ui.BombButton->Clicked.Subscribe(mode, 1, [mode] { mode->OnPerkClick(true); });
     ui.DoublerButton->Clicked.Subscribe(mode, 2, [mode] { mode->OnPerkClick(false); });
 }

@@ -2,8 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/Configs.h"
 #include "game/core/GameMode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace tessel::game
@@ -13,6 +16,23 @@ void GameOverPanel::Init(int score)
     if (TextLabel* label = ScoreText.Get())
     {
         label->Text = std::to_string(score);
+    }
+}
+
+void GameOverPanel::SetRecords(int bestScore, int maxPow)
+{
+    if (TextLabel* label = BestText.Get())
+    {
+        label->Text = std::to_string(bestScore);
+    }
+    const int pow = std::clamp(maxPow, 1, 30);
+    if (TextLabel* label = LargestText.Get())
+    {
+        label->Text = std::to_string(std::int64_t{1} << pow);
+    }
+    if (Image* tile = LargestTile.Get(); tile && Configs::Exist())
+    {
+        tile->Color = Configs::I()->GetColor(pow - 1);
     }
 }
 
@@ -29,6 +49,9 @@ void GameOverPanel::RemapReferences(const CloneMap& map)
 {
     BigPopupPanel::RemapReferences(map);
     map.Remap(ScoreText);
+    map.Remap(BestText);
+    map.Remap(LargestText);
+    map.Remap(LargestTile);
 }
 
 void GameOverPanel::OnShowStart()

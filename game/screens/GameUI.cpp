@@ -105,6 +105,37 @@ void GameUI::ShowBuyPanel(bool bIsBomb)
     }
 }
 
+void GameUI::ShowMergePoints(int points, const glm::vec3& world)
+{
+    if (game::PointsPopups* popups = PointsPopups.Get())
+    {
+        popups->Show(points, world);
+    }
+}
+
+void GameUI::CelebrateBestScore()
+{
+    if (game::RecordBanner* banner = RecordBanner.Get())
+    {
+        banner->ShowBestScore();
+    }
+    if (TextLabel* best = BestScore.Get())
+    {
+        Transform& transform = best->GetTransform();
+        Tweens::Kill(transform);
+        transform.SetLocalScale(glm::vec3(1.0f));
+        Tweens::PunchScale(transform, glm::vec3(BestPunch), BestPunchSeconds, 2, 1.0f);
+    }
+}
+
+void GameUI::CelebrateLargest(int pow)
+{
+    if (game::RecordBanner* banner = RecordBanner.Get())
+    {
+        banner->ShowLargest(pow);
+    }
+}
+
 void GameUI::ShowInfoPanel(InfoPanelType type)
 {
     (void)type;
@@ -119,7 +150,9 @@ void GameUI::InitGameOverUI()
         Log::Error("GameUI: no game-over panel in the scene", this);
         return;
     }
-    panel->Init(GameMode::Exist() ? GameMode::I()->Score() : 0);
+    const GameMode* mode = GameMode::Exist() ? GameMode::I() : nullptr;
+    panel->Init(mode ? mode->Score() : 0);
+    panel->SetRecords(mode ? mode->BestScore() : 0, mode ? mode->MaxPow() : 1);
     panel->Show();
 }
 
@@ -192,12 +225,18 @@ void GameUI::OnDestroy()
     {
         Tweens::Kill(label->GetTransform());
     }
+    if (TextLabel* label = BestScore.Get())
+    {
+        Tweens::Kill(label->GetTransform());
+    }
 }
 
 void GameUI::RemapReferences(const CloneMap& map)
 {
     map.Remap(HeaderObject);
     map.Remap(GameOverPanel);
+    map.Remap(PointsPopups);
+    map.Remap(RecordBanner);
     map.Remap(CurrentScore);
     map.Remap(BestScore);
     map.Remap(BombsText);

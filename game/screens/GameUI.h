@@ -18,6 +18,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/InfoPanelType.h"
+#include "game/screens/PointsPopups.h"
+#include "game/screens/RecordBanner.h"
 #include "game/session/AllSaveInfo.h"
 #include "game/ui/SpriteRef.h"
 
@@ -32,6 +34,8 @@ class GameUI : public Component
 public:
     Handle<SceneObject> HeaderObject; // the header strip that slides in; has a RectTransform
     Handle<tessel::game::GameOverPanel> GameOverPanel;
+    Handle<tessel::game::PointsPopups> PointsPopups; // the "+N" over each merge
+    Handle<tessel::game::RecordBanner> RecordBanner; // new best score, new largest cube
     Handle<TextLabel> CurrentScore; // "SCORE: " and the score
     Handle<TextLabel> BestScore;    // "BEST SCORE: " and the best score
     Handle<TextLabel> BombsText;
@@ -42,6 +46,8 @@ public:
     static constexpr float HeaderSlideSeconds = 1.0f; // game time
     static constexpr float ScorePunch = 1.05f;
     static constexpr float ScorePunchSeconds = 0.2f; // game time
+    static constexpr float BestPunch = 0.25f; // added to the scale at the swing's peak
+    static constexpr float BestPunchSeconds = 0.6f; // game time
 
     // Called by the game mode.
     void InitAll(const AllSaveInfo& info);
@@ -58,6 +64,13 @@ public:
     bool ShowWowPanel(int pow, int maxPow);
     // Opens the perk-for-video panel; the game mode has frozen the game before the call.
     void ShowBuyPanel(bool bIsBomb);
+
+    // The points of a merge, shown rising over the world point where it happened.
+    void ShowMergePoints(int points, const glm::vec3& world);
+    // The first time a game's score passes the best score the game began with.
+    void CelebrateBestScore();
+    // A new largest cube of the game, of power `pow`.
+    void CelebrateLargest(int pow);
 
     // Called by panels and the ad coordinator.
     void ShowInfoPanel(InfoPanelType type);

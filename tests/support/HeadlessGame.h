@@ -24,7 +24,11 @@ namespace tessel::test
 {
 struct HeadlessGame
 {
-    HeadlessGame(std::uint64_t botSeed, std::uint64_t fillerSeed) : Bot{TouchInput, botSeed}, Filler{fillerSeed} {}
+    // The bot throws as fast as the game takes cubes, so that every frame has play in it.
+    HeadlessGame(std::uint64_t botSeed, std::uint64_t fillerSeed, BotSkill skill = BotSkill::Random)
+        : Bot{TouchInput, botSeed, skill}, Filler{fillerSeed}
+    {
+    }
     ~HeadlessGame() { Renderer.ReleaseResources(Device); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

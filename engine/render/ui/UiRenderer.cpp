@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/text/FontLibrary.h"
+#include "engine/render/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -209,6 +210,16 @@ void UiRenderer::DrawText(const TextLabel& label, const UiRect& rect, float unit
     if (!font)
     {
         return;
+    }
+    if (label.PreparedFont != font && !label.PreparedGlyphs.empty())
+    {
+        std::size_t position = 0;
+        char32_t codePoint = 0;
+        while (NextCodePoint(label.PreparedGlyphs, position, codePoint))
+        {
+            font->GetGlyph(codePoint);
+        }
+        label.PreparedFont = font;
     }
     TextLayoutOptions options;
     options.Size = pixels;

@@ -34,7 +34,9 @@ TEST_F(CubeContactTest, FasterOfTwoEqualCubesSurvivesGrowsAndHopsTowardTheNeares
     EXPECT_FALSE(IsOnField(slow)) << "the slower cube goes back to the pool";
     EXPECT_EQ(Mode->Score(), 16);
     EXPECT_EQ(Mode->MaxPow(), 4);
-    EXPECT_EQ(Registry->Count(), 1) << "during the hop step the survivor is listed nowhere";
+    EXPECT_EQ(Registry->Count(), 2) << "the survivor stays listed, under its new power, while it waits to hop";
+    ASSERT_EQ(Registry->SaveCubes().size(), 2u) << "a save in the hop step keeps the survivor";
+    EXPECT_EQ(Registry->SaveCubes()[1].Pow, 4);
     EXPECT_FALSE(fast.bTrackCollisions) << "contact pause";
 
     RunSteps(1);
@@ -151,4 +153,36 @@ TEST_F(CubeContactTest, ContactPauseIgnoresASecondEqualCubeForATenthOfASecond)
     fast.HandleCollisionWithCube(*other.GetComponent<BoxCollider>());
     EXPECT_EQ(fast.Pow, 5) << "tracking again after the pause";
     EXPECT_FALSE(IsOnField(other));
+}
+
+// A restart in the physics step between a merge and its hop clears the survivor with the
+// rest of the field, and every cube taken from the pool again hears persisting contacts,
+// also one that went back in the middle of its contact pause.
+TEST_F(CubeContactTest, ARestartInTheHopStepClearsTheSurvivorAndReusedCubesHearContactsAgain)
+{
+    PlaceCube(3, {0.0f, 0.0f, 6.0f});
+    CubeCollider& fast = PlaceCube(3, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 12.0f});
+    for (int step = 0; step < 60 && fast.Pow == 3; ++step)
+    {
+        RunSteps(1);
+    }
+    ASSERT_EQ(fast.Pow, 4);
+    ASSERT_FALSE(fast.ContactStayChecker->IsEnabled()) << "in its contact pause";
+
+    Mode->Restart();
+    EXPECT_FALSE(IsOnField(fast)) << "the survivor went back to the pool";
+    RunSteps(5);
+    EXPECT_FALSE(IsOnField(fast)) << "and its hop did not bring it back";
+    EXPECT_EQ(Registry->Count(), 2) << "only the new layout";
+
+    std::vector<CubeCollider*> reused;
+    for (int i = 0; i < 40 && !IsOnField(fast); ++i)
+    {
+        reused.push_back(&PlaceCube(1, {0.0f, 0.0f, 30.0f + 2.0f * static_cast<float>(i)}));
+    }
+    ASSERT_TRUE(IsOnField(fast)) << "the pool handed the copy out again";
+    for (const CubeCollider* cube : reused)
+    {
+        EXPECT_TRUE(cube->ContactStayChecker->IsEnabled());
+    }
 }

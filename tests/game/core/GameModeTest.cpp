@@ -246,3 +246,65 @@ TEST_F(GameModeTest, RestartReturnsAWaitingPerk)
     WaitUntilReady();
     EXPECT_EQ(Loaded().Type, CType::CUBE);
 }
+
+// An unfreeze that no panel follows (or a panel closing) gives touch back only when the
+// player may launch: never while the game is over or while a start layout drops.
+TEST_F(GameModeTest, UnfreezingGivesNoTouchDuringAGameOverOrALayoutDrop)
+{
+    WaitUntilReady();
+    PlaceCube(1, {0.0f, -2.0f, -5.0f}, {0.0f, -8.0f, 0.0f});
+    RunSteps(20);
+    ASSERT_TRUE(Mode->bIsGameover);
+    Mode->FreezeGame(true);
+    Mode->FreezeGame(false);
+    EXPECT_FALSE(Touch->CanPlay) << "game over";
+    Mode->SetTouchControlEnabled(true);
+    EXPECT_FALSE(Touch->CanPlay) << "a closing popup neither";
+    EXPECT_FLOAT_EQ(Time::GetTimeScale(), 1.0f);
+
+    Mode->Restart();
+    Mode->FreezeGame(true);
+    Mode->FreezeGame(false);
+    EXPECT_FALSE(Touch->CanPlay) << "the layout drops";
+    Mode->SetTouchControlEnabled(true);
+    EXPECT_FALSE(Touch->CanPlay);
+    WaitUntilReady();
+    EXPECT_TRUE(Loaded().bIsLoaded);
+}
+
+// The perk button with an empty stock during a new layout's drop (the perk panel's freeze
+// and unfreeze) and a reward panel still due when the game restarts: neither loads a cube
+// before the layout has landed, nor opens anything over the new game.
+TEST_F(GameModeTest, ARestartCancelsWhatWasPendingAndTheDropLoadsOneCube)
+{
+    WaitUntilReady();
+    Mode->bIsEverRated = true;
+    Mode->bIsRated = true;
+    Mode->SetMaxNumber(8); // the reward panel routine starts: 0.4 s until it opens
+    Mode->Restart();
+    RunSeconds(0.1);
+    ASSERT_EQ(Mode->UserBombs(), 1);
+    Mode->OnPerkClick(true);
+    Mode->OnPerkClick(true); // the last bomb loaded twice: nothing to load yet
+    Mode->FreezeGame(false);
+    // Without a reward panel here, a pending one would show as a second unfreeze.
+    const float lastFreeze = Mode->LastFreezeTime;
+    const auto waitingAtTheSpot = [this] {
+        int count = 0;
+        for (const AllCubes::PowList& list : Registry->Cubes)
+        {
+            for (const Handle<Transform>& cube : list.Transforms)
+            {
+                count += cube && std::abs(cube->GetLocalPosition().z) < 0.5f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(waitingAtTheSpot(), 0) << "nothing is loaded while the layout drops";
+    RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(Mode->LastFreezeTime, lastFreeze) << "the pending reward panel was cancelled";
+    WaitUntilReady();
+    RunSeconds(1.0);
+    EXPECT_EQ(waitingAtTheSpot(), 1);
+    EXPECT_EQ(Registry->Count(), 3) << "the layout's two cubes and one waiting cube";
+}

@@ -281,6 +281,30 @@ TEST_F(UiRendererTest, TextIsLaidOutInItsRectAtTheCanvasScale)
     EXPECT_GT(TexturedBounds().Max.x, 350.0f);
 }
 
+TEST_F(UiRendererTest, PreparedGlyphsAreDrawnWithTheFirstTextSoLaterTextsRenderNone)
+{
+    Screen::SetSize(540, 960);
+    TextLabel& label = AddText(*Root, "Score", {100, 200}, {600, 200}, "SCORE: 0");
+    label.FontSize = 96.0f; // 48 px on this screen
+    label.PreparedGlyphs = "0123456789";
+    ASSERT_EQ(Draw(), 1);
+    Font* face = Fonts.GetFont("text", UiRenderer::TextPixelSize(48.0f));
+    ASSERT_NE(face, nullptr);
+    const int glyphs = face->CachedGlyphCount();
+    for (const char* text : {"SCORE: 17", "SCORE: 98765", "SCORE: 432"})
+    {
+        label.Text = text;
+        ASSERT_EQ(Draw(), 1);
+        EXPECT_EQ(face->CachedGlyphCount(), glyphs) << text << " rendered a new glyph";
+    }
+    // A new size is a new font: the label prepares its glyphs in it too.
+    label.FontSize = 160.0f;
+    ASSERT_EQ(Draw(), 1);
+    Font* larger = Fonts.GetFont("text", UiRenderer::TextPixelSize(80.0f));
+    ASSERT_NE(larger, nullptr);
+    EXPECT_GE(larger->CachedGlyphCount(), 10);
+}
+
 TEST_F(UiRendererTest, FacePixelSizesComeFromAFewFixedSteps)
 {
     const std::pair<float, int> cases[] = {{1.0f, 16}, {16.0f, 16}, {20.0f, 24}, {48.0f, 48}, {50.0f, 48},
