@@ -7,6 +7,7 @@
 #include <optional>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -131,6 +132,27 @@ public:
             if (byte == '\n')
             {
                 return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits until the process has written a line holding `text` to stderr (false when it
+    // ends first).
+    bool WaitForLineWith(std::string_view text)
+    {
+        std::size_t lineStart = Errors.size();
+        char byte = 0;
+        while (read(ErrorPipe, &byte, 1) == 1)
+        {
+            Errors += byte;
+            if (byte == '\n')
+            {
+                if (std::string_view(Errors).substr(lineStart).find(text) != std::string_view::npos)
+                {
+                    return true;
+                }
+                lineStart = Errors.size();
             }
         }
         return false;

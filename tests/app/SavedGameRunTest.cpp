@@ -212,9 +212,14 @@ TEST(SavedGameRun, KilledAtAnyMomentTheStoreOpensAndTheRecordIsWhole)
         seeded.insert(seeded.end(), {"--seed", std::to_string(100 + i)});
         ChildRun child(seeded);
         ASSERT_TRUE(child.IsStarted());
-        // Its first line comes once the store is open and the first scene loaded; the kill
-        // lands at a different point of the start, the play and the frequent saves each time.
+        // Its first line comes once the store is open and the first scene loaded; every
+        // other run waits for the game to begin as well, so that however slow the start,
+        // kills land at different points of the start, the play and the frequent saves.
         ASSERT_TRUE(child.WaitForFirstLine()) << child.Errors;
+        if (i % 2 == 1)
+        {
+            ASSERT_TRUE(child.WaitForLineWith(" game ")) << child.Errors;
+        }
         child.LetRun(40 + (i * 97) % 500);
         ASSERT_TRUE(child.Kill()) << "the run ended by itself: " << child.Errors;
 
@@ -249,7 +254,8 @@ TEST(SavedGameRun, KilledAtAnyMomentTheStoreOpensAndTheRecordIsWhole)
     EXPECT_EQ(SummaryValue(next.Output, "bestScore"), last->BestScore) << next.Output;
     if (last->CubeSaveInfos && !last->CubeSaveInfos->empty())
     {
-        EXPECT_EQ(SummaryValue(next.Output, "score"), last->Score) << next.Output;
+        // Two equal cubes saved touching may merge in those two frames: never less.
+        EXPECT_GE(SummaryValue(next.Output, "score"), last->Score) << next.Output;
     }
 }
 
