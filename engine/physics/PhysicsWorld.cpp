@@ -8,6 +8,8 @@
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -37,6 +39,7 @@ constexpr std::size_t MinKeySlots = 64;
 // Contact points the solver has room for per body in Bullet (resting on the floor and
 // pressed against neighbours on every side, a cube has about a dozen).
 constexpr int ReservedContactsPerBody = 16;
+constexpr int ReservedStaticObjects = 32;
 
 // Bullet's solver sizes its work arrays to the contacts of each step exactly, so a step
 // with more contacts than any before reallocates them. This one keeps room reserved for
@@ -407,6 +410,15 @@ void PhysicsWorld::BulletAdd(Rigidbody& body)
             // In steps of a quarter more, so that a pool filling up reserves a few times only.
             Parts->SolverReservedBodies = std::max(bodies, Parts->SolverReservedBodies * 5 / 4 + 8);
             Parts->Solver.Reserve(Parts->SolverReservedBodies);
+            // The world's own arrays of objects likewise, with room for the static colliders:
+            // its list of collision objects, and the union-find of the islands that each step
+            // sizes to that list, so that parked bodies coming back to play never grow them.
+            const int objects = Parts->SolverReservedBodies + ReservedStaticObjects;
+            DynamicsWorld->getCollisionObjectArray().reserve(objects);
+            btUnionFind& islands = DynamicsWorld->getSimulationIslandManager()->getUnionFind();
+            const int islandsInUse = islands.getNumElements();
+            islands.allocate(objects);
+            islands.allocate(islandsInUse);
         }
     }
     body.ApplyMass();

@@ -28,6 +28,12 @@ void DynamicMesh::AddQuad(std::uint32_t firstVertex)
     }
 }
 
+void DynamicMesh::ReserveQuads(std::size_t quads)
+{
+    Data.Vertices.reserve(quads * 4 * static_cast<std::size_t>(Data.Layout.FloatsPerVertex()));
+    Data.Indices.reserve(quads * 6);
+}
+
 GpuHandle DynamicMesh::Upload(IRenderDevice& device)
 {
     if (Mesh != 0 && Device != &device)

@@ -25,6 +25,8 @@ public:
     std::vector<float>& Vertices() { return Data.Vertices; }
     // Two triangles over the four vertices from `firstVertex` (corners in order around).
     void AddQuad(std::uint32_t firstVertex);
+    // Makes room for `quads` quads, so that frames up to that size allocate nothing.
+    void ReserveQuads(std::size_t quads);
 
     // Sends the data; 0 when empty (nothing to draw).
     GpuHandle Upload(IRenderDevice& device);

@@ -164,6 +164,9 @@ SceneObject& BuildCubeTemplate(Scene& scene, int pow)
     SceneObject& root = MakeBody(scene, "CubePrefab", "Cube",
                                  Mesh::Create(MeshBuilder::RoundedBox(CubeBevel, CubeBevelSegments)),
                                  colors[static_cast<std::size_t>(index)]);
+    // Every cube is coloured for its number: the template owns its material, so that each
+    // copy owns one from the moment the pool makes it, not from its first number in play.
+    root.GetComponent<MeshRenderer>()->GetMaterial();
     const std::string text = NumberText(pow);
     AddLabels(scene, root, AllFaces(), text, LabelSize, LabelColor, "", glm::vec2(LabelRoom), LabelMinWidthScale);
     AddTrail(scene, root);

@@ -27,24 +27,25 @@ inline constexpr const char* TrailName = "Trail";
 inline constexpr const char* FuseName = "Fuse";
 
 // Every launchable object: a mass of 1 makes impulses read as velocities. Linear drag
-// 0.5 loses about 40 % of a launch's speed per second of flight, so a strong launch
-// still crosses the lane while a merge hop settles within a second; angular drag 1
-// stops a tumbling cube within about a second.
+// 0.5 loses about 40 % of a launch's speed per second of flight, so a launch still
+// crosses the lane while a merge hop settles within a second; angular drag 1 stops a
+// tumbling cube within about a second.
 inline constexpr float Mass = 1.0f;
 inline constexpr float Drag = 0.5f;
 inline constexpr float AngularDrag = 1.0f;
-// Bullet multiplies both sides' values: cube on floor friction 0.36, cube on wall 0.09
-// (slides along), cube on cube 0.36; bounce off a wall 0.35, off a cube 0.25, off the
-// floor 0.
-inline constexpr float Friction = 0.6f;
-inline constexpr float Bounce = 0.5f;
+// Bullet multiplies both sides' values: cube on floor friction 1.35 (a cube that is hit
+// stops within a cube length or two instead of sliding into the pile's far end), cube on
+// wall 0.07 (slides along), cube on cube 0.2; bounce off a wall 0.14, off a cube 0.04
+// (a throw that misses stops at what it hits), off the floor 0.
+inline constexpr float Friction = 0.45f;
+inline constexpr float Bounce = 0.2f;
 
 // A label's font size on a face one unit across, for numbers of one and two digits; longer
 // ones are narrowed (to LabelMinWidthScale at most) and then shrunk until their ink fits a
 // square of LabelRoom on the face, so that every number up to seven digits stays on its
 // face with a margin, as tall as it can be.
 inline constexpr float LabelSize = 0.5f;
-inline constexpr float LabelRoom = 0.84f;
+inline constexpr float LabelRoom = 0.7f;
 inline constexpr float LabelMinWidthScale = 0.82f;
 // Labels stand this far out of the face centre, just in front of the surface.
 inline constexpr float LabelOffset = 0.505f;

@@ -30,7 +30,8 @@ glm::vec3 ToWorld(const glm::vec3& field) { return field + CubeParentPosition; }
 
 // Floor: a slab of alternating tiles; the slab shows at the near edge, so it is deeper
 // than its collider.
-constexpr float FloorTileSize = 2.0f;
+// Four tiles across the lane and five along it.
+constexpr float FloorTileSize = 2.0f * LaneHalfWidth / 4.0f;
 constexpr float SlabDepth = 1.6f;
 constexpr float FloorColliderDepth = 1.0f;
 constexpr float TileLift = 0.002f; // above the slab's top, below the shadow blobs (0.004)
@@ -38,9 +39,9 @@ const glm::vec4 SlabColor{0.80f, 0.83f, 0.90f, 1.0f};
 const glm::vec4 TileColor{0.86f, 0.88f, 0.93f, 1.0f};
 // The slab's front, seen under the near edge: darker, so the drop reads as a drop.
 const glm::vec4 SlabFrontColor{0.46f, 0.51f, 0.64f, 1.0f};
-// Friction is multiplied with the cube's (0.6): resting and rolling cubes stop within
-// a cube length or two; no bounce off the floor, so dropped cubes land flat.
-constexpr float FloorFriction = 0.6f;
+// Friction is multiplied with the cube's (0.45): a cube that is hit or lands from a hop
+// stops within a cube length or two; no bounce off the floor, so dropped cubes land flat.
+constexpr float FloorFriction = 3.0f;
 constexpr float FloorBounce = 0.0f;
 
 // The near edge: a thin warm strip along the floor's end, unlit so that it glows under
@@ -49,8 +50,7 @@ constexpr float EdgeLineWidth = 0.2f;
 constexpr float EdgeLineLift = 0.003f;
 const glm::vec4 EdgeLineColor{1.0f, 0.40f, 0.36f, 1.0f};
 
-// Walls: smooth (cubes slide along them) and lively (0.7 times the cube's 0.5 gives a
-// bounce of 0.35 off them).
+// Walls: smooth (cubes slide along them) and a little lively (0.7 times the cube's 0.2).
 constexpr float WallFriction = 0.15f;
 constexpr float WallBounce = 0.7f;
 // How far the walls reach below the floor's top, hiding the slab's sides.

@@ -31,11 +31,13 @@ inline constexpr float CubeHalfSize = 0.5f * CubeScale;
 // Field coordinates from here on.
 inline constexpr glm::vec3 LaunchSpot{0.0f, 0.0f, 0.0f};
 inline constexpr float FloorTop = -CubeHalfSize;
-inline constexpr float LaneHalfWidth = 4.0f;
+// 6.9 units wide: five cubes side by side with a little room.
+inline constexpr float LaneHalfWidth = 3.45f;
 // The floor ends here, 0.4 behind the back face of the waiting cube; past it a cube falls.
 inline constexpr float NearEdgeZ = -1.0f;
-// Inner face of the far wall; the lane is 14 long.
-inline constexpr float FarWallZ = 13.0f;
+// Inner face of the far wall: the lane is 8.75 long, room for a pile of about thirty cubes
+// before it reaches the player.
+inline constexpr float FarWallZ = 7.75f;
 inline constexpr float WallThickness = 0.5f;
 // Height of the visible side walls above the floor; the far wall stands higher.
 inline constexpr float SideWallHeight = 0.8f;
@@ -89,11 +91,11 @@ FieldParts BuildField(Scene& scene);
 void ConfigureFieldRenderer(SceneRenderer& renderer);
 
 // Where the aim line's dots lie, in the loaded object's units along its forward axis:
-// from just in front of its face to about ten world units ahead.
+// from just in front of its face to short of the far wall.
 namespace AimLineLook
 {
 inline constexpr float StartZ = 0.85f;
-inline constexpr float EndZ = 9.0f;
-inline constexpr int DashCount = 14;
+inline constexpr float EndZ = 5.6f;
+inline constexpr int DashCount = 9;
 } // namespace AimLineLook
 } // namespace tessel::game

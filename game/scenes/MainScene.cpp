@@ -25,6 +25,7 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameUiBuilder.h"
+#include "game/scenes/LaneFeel.h"
 #include "game/scenes/LeaderboardPanelBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/Palette.h"
@@ -35,15 +36,8 @@ namespace tessel::game
 {
 namespace
 {
-// The launch: mass 1, so this is the launch velocity; with the drag of the templates a
-// cube crosses the 14-unit lane in about 0.6 s.
-constexpr glm::vec3 StartForce{0.0f, 0.0f, 28.0f};
-// The hop of a merged cube with no cube of its new power to aim at: up and on, a little
-// to either side. An aimed hop takes its height from the y range.
-constexpr glm::vec3 RandomForceMin{-1.5f, 4.5f, 0.5f};
-constexpr glm::vec3 RandomForceMax{1.5f, 6.0f, 2.5f};
-
-constexpr int CubePoolSize = 90;
+// The lane holds about forty cubes at the most; the pool grows should a game ever need more.
+constexpr int CubePoolSize = 48;
 constexpr int PerkPoolSize = 3;
 constexpr int EffectPoolSize = 8;
 
@@ -100,8 +94,9 @@ SceneObject& MakeCubePrefab(Scene& scene)
         cube->TextsParent = &texts->GetTransform();
     }
     cube->MeshRenderer = prefab.GetComponent<MeshRenderer>();
-    cube->RandomForceMin = RandomForceMin;
-    cube->RandomForceMax = RandomForceMax;
+    cube->RandomForceMin = LaneFeel::RandomForceMin;
+    cube->RandomForceMax = LaneFeel::RandomForceMax;
+    cube->ZMinVelocity = LaneFeel::ZMinVelocity;
     ContactStayChecker* checker = prefab.AddComponent<ContactStayChecker>();
     checker->CubeCollider = cube;
     cube->ContactStayChecker = checker;
@@ -175,12 +170,13 @@ void BuildMainScene(Scene& scene)
     SceneObject& modeObject = scene.CreateObject("GameMode");
     GameMode* mode = modeObject.AddComponent<GameMode>();
     mode->AllCubes = registry;
-    mode->StartForce = StartForce;
+    mode->StartForce = LaneFeel::StartForce;
     mode->AimLine = field.AimLine;
 
     TouchControl* touch = modeObject.AddComponent<TouchControl>();
     touch->Cam = field.Camera->GetComponent<Camera>();
     touch->GameMode = mode;
+    touch->BorderHalf = LaneFeel::AimLimit;
     mode->TouchControl = touch;
 
     NewStartAnimation* start = modeObject.AddComponent<NewStartAnimation>();

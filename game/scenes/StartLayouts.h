@@ -14,9 +14,9 @@ struct StartCubeSpot
     int Pow = 1;
 };
 
-// Five layouts of 5 to 8 cubes each, every cube in drop order. All lie in the far two
-// thirds of the lane (z 4.4 to 11.2, |x| at most 2.8), resting on the floor (y 0), at
-// least 1.5 apart along x or z (cubes are 1.2 across, so none touch), with powers 1 to 5.
+// Five layouts of 5 to 8 cubes each, every cube in drop order. All lie in the far part of
+// the lane (z 3.2 to 6.9, |x| at most 2.6), resting on the floor (y 0), at least 1.5 apart
+// along x or z (cubes are 1.2 across, so none touch), with powers 1 to 5.
 // Each has a 2 in the open for the first launched cube (which is always a 2) and pairs
 // of equal cubes close by, so that the first hits start chains of merges.
 std::vector<std::vector<StartCubeSpot>> StartLayouts();

@@ -11,11 +11,14 @@ namespace tessel::test
 {
 namespace
 {
-constexpr int Columns = 6;
-constexpr int Rows = 8;
+// A grid over the lane's far part, a little apart so that no two cubes touch when laid.
 constexpr float Spacing = 1.35f;
 constexpr float LayerHeight = 1.25f;
 constexpr float FirstRowZ = 2.5f;
+constexpr int Columns =
+    static_cast<int>((2.0f * (game::FieldLayout::LaneHalfWidth - game::FieldLayout::CubeHalfSize) - 0.1f) / Spacing) + 1;
+constexpr int Rows =
+    static_cast<int>((game::FieldLayout::FarWallZ - game::FieldLayout::CubeHalfSize - FirstRowZ - 0.1f) / Spacing) + 1;
 } // namespace
 
 int FieldFiller::CubesOnField(const game::AllCubes& registry)
@@ -37,7 +40,7 @@ bool FieldFiller::Fill(game::AllCubes& registry, int target, int layers)
     for (int slot = 0; slot < Columns * Rows * layers && CubesOnField(registry) < target; ++slot)
     {
         const int layer = slot / (Columns * Rows);
-        const glm::vec3 spot{(static_cast<float>(slot % Columns) - 2.5f) * Spacing,
+        const glm::vec3 spot{(static_cast<float>(slot % Columns) - 0.5f * static_cast<float>(Columns - 1)) * Spacing,
                              static_cast<float>(layer) * LayerHeight,
                              FirstRowZ + static_cast<float>((slot / Columns) % Rows) * Spacing};
         if (IsTaken(registry, spot))

@@ -18,6 +18,7 @@ TextLabel3D::TextLabel3D(const TextLabel3D& other)
       FontName(other.FontName), FitSize(other.FitSize),
       MinWidthScale(other.MinWidthScale)
 {
+    Quads.reserve(ReservedGlyphs);
 }
 
 void TextLabel3D::OnEnable()

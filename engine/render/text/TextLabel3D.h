@@ -28,7 +28,11 @@ class Font;
 class TextLabel3D final : public Component
 {
 public:
-    TextLabel3D() = default;
+    // Glyphs a label has room for from the start: a pooled copy showing its first number
+    // in play then lays it out without allocating.
+    static constexpr std::size_t ReservedGlyphs = 8;
+
+    TextLabel3D() { Quads.reserve(ReservedGlyphs); }
     // Copies the settings; the copy lays its text out afresh.
     TextLabel3D(const TextLabel3D& other);
 

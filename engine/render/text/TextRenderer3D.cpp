@@ -12,8 +12,9 @@ namespace tessel
 {
 namespace
 {
+// Six faces of forty cubes showing up to seven digits.
+constexpr std::size_t ReservedQuads = 6 * 40 * 7;
 // Glyph room every label gets at its first layout (numbers on cubes stay below it).
-constexpr std::size_t MinQuadCapacity = 8;
 
 constexpr const char* VertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -84,6 +85,8 @@ void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit, float minWid
 TextRenderer3D::TextRenderer3D(FontLibrary& fonts)
     : Fonts(fonts), Mesh(TextVertexLayout), Shader("text3d", VertexShader, FragmentShader)
 {
+    // A full lane of numbered cubes, so that a busier frame than any before allocates nothing.
+    Mesh.ReserveQuads(ReservedQuads);
 }
 
 TextRenderer3D::~TextRenderer3D()
@@ -118,9 +121,7 @@ void TextRenderer3D::EnsureLayout(TextLabel3D& label)
         return;
     }
     label.Quads.clear();
-    // Room for a short text up front: a pooled label that shows a longer number than
-    // before then still lays out without allocating.
-    label.Quads.reserve(std::max<std::size_t>(label.Text.size(), MinQuadCapacity));
+    label.Quads.reserve(label.Text.size()); // a text longer than the room reserved up front
     if (font)
     {
         TextLayoutOptions options;

@@ -120,7 +120,7 @@ TEST_F(FieldFraming, TheAimLineLiesFlatOnTheFloorAheadOfTheLoadedObjectAndFollow
         }
         EXPECT_GT(nearest, FieldLayout::CubeHalfSize);
         EXPECT_LT(nearest, 1.5f);
-        EXPECT_GT(farthest, 9.0f);
+        EXPECT_GT(farthest, FieldLayout::FarWallZ - 1.5f); // most of the way down the lane
         EXPECT_LT(farthest, FieldLayout::FarWallZ);
     }
 }

@@ -212,21 +212,21 @@ TEST_F(FieldLookFrame, BigNumbersAndPerks)
     for (int i = 0; i < 8; ++i)
     {
         const float x = -2.6f + static_cast<float>(i % 4) * 1.75f;
-        const float z = 4.5f + static_cast<float>(i / 4) * 3.0f;
+        const float z = 3.5f + static_cast<float>(i / 4) * 2.5f;
         Field->PlaceCube({x, 0.0f, z}, pows[i]);
     }
-    Field->Place(Field->DoublerTemplate, {1.5f, 0.0f, 11.0f});
+    Field->Place(Field->DoublerTemplate, {0.0f, 0.0f, 2.0f});
     SceneObject& bomb = Field->Place(Field->BombTemplate, FieldLayout::LaunchSpot);
     Field->ShowAimLine(bomb);
     Draw("field-look-perks", 30);
     for (int i = 0; i < 8; ++i)
     {
         const float x = -2.6f + static_cast<float>(i % 4) * 1.75f;
-        const float z = 4.5f + static_cast<float>(i / 4) * 3.0f;
+        const float z = 3.5f + static_cast<float>(i / 4) * 2.5f;
         ExpectTopFaceColored({x, 0.0f, z}, fieldtest::FieldScene::ColorOf(pows[i]));
     }
     // The doubler's gold and the bomb's dark ball, each around its top label.
-    const glm::vec3 doubler = At(fieldtest::FieldScene::World({1.5f + 0.36f, FieldLayout::CubeHalfSize, 11.0f + 0.36f}));
+    const glm::vec3 doubler = At(fieldtest::FieldScene::World({0.36f, FieldLayout::CubeHalfSize, 2.0f + 0.36f}));
     EXPECT_GT(doubler.r, 200.0f);
     EXPECT_GT(doubler.r, doubler.b + 80.0f);
     const glm::vec3 ball = At(fieldtest::FieldScene::World({0.36f, 0.3f, -0.2f}));
@@ -235,13 +235,13 @@ TEST_F(FieldLookFrame, BigNumbersAndPerks)
 
 TEST_F(FieldLookFrame, Effects)
 {
-    Field->PlaceCube({0.0f, 0.0f, 9.0f}, 3);
+    Field->PlaceCube({0.0f, 0.0f, 6.5f}, 3);
     float x = -2.5f;
     for (SceneObject* prefab : {&BuildMergeEffectTemplate(Field->TheScene), &BuildBombEffectTemplate(Field->TheScene),
                                 &BuildDoublerEffectTemplate(Field->TheScene)})
     {
         SceneObject* copy = TheEngine.Instantiate(*prefab);
-        copy->GetTransform().SetPosition(fieldtest::FieldScene::World({x, 0.0f, 6.0f}));
+        copy->GetTransform().SetPosition(fieldtest::FieldScene::World({x, 0.0f, 4.0f}));
         x += 2.5f;
     }
     Draw("field-look-effects-a", 4);
@@ -261,11 +261,11 @@ TEST_F(FieldLookFrame, AFlyingCubeDrawsItsTrailOverTheFloor)
     }
     Draw("field-look-trail");
     EXPECT_EQ(Renderer.GetScene().GetStats().Trails, 1);
-    // A tenth of a second behind the cube the streak still shows against the floor (both
-    // spots are on the same floor tile).
+    // A few frames behind the cube the streak still shows against the floor (both spots
+    // are on the same floor tile).
     const float low = FieldLayout::FloorTop + 0.1f;
-    const glm::vec3 onPath = At(fieldtest::FieldScene::World({-1.0f, low, 2.6f}));
-    const glm::vec3 beside = At(fieldtest::FieldScene::World({-1.7f, low, 2.6f}));
+    const glm::vec3 onPath = At(fieldtest::FieldScene::World({-1.0f, low, 3.0f}));
+    const glm::vec3 beside = At(fieldtest::FieldScene::World({-1.6f, low, 3.0f}));
     EXPECT_GT(glm::distance(onPath, beside), 40.0f);
 }
 
@@ -275,7 +275,7 @@ TEST_F(FieldLookFrame, NumbersOfEveryLengthStayOnTheirFacesAndFiveDigitsReadOnTh
     const int pows[] = {1, 6, 9, 12, 14, 17, 20};
     for (int i = 0; i < 7; ++i)
     {
-        Field->PlaceCube({-3.0f + static_cast<float>(i % 4) * 2.0f, 0.0f, 3.0f + static_cast<float>(i / 4) * 4.0f},
+        Field->PlaceCube({-2.7f + static_cast<float>(i % 4) * 1.8f, 0.0f, 3.0f + static_cast<float>(i / 4) * 3.0f},
                          pows[i]);
     }
     Field->PlaceCube(FieldLayout::LaunchSpot, 14);

@@ -100,7 +100,7 @@ TEST_F(FieldPhysics, OnlyACubeThatGoesOverTheNearEdgeFallsIntoTheDeadEnd)
     const float half = FieldLayout::CubeHalfSize;
     const Case cases[] = {
         {"JustBeyond", edge - half - 0.05f, 0.0f, true},
-        {"PushedBack", 1.0f, -5.0f, true},
+        {"PushedBack", 1.0f, -10.0f, true},
         {"HangingOverHalf", edge + 0.05f, 0.0f, false}, // centre still above the floor
         {"StoppedShort", 1.0f, -1.0f, false},
     };

@@ -31,10 +31,10 @@ TEST(StartLayouts, EveryLayoutFitsTheFarPartOfTheLaneWithoutTouchingCubes)
             EXPECT_GE(a.Pow, 1);
             EXPECT_LE(a.Pow, 5);
             EXPECT_EQ(a.Pos.y, 0.0f); // resting on the floor
-            EXPECT_GE(a.Pos.z, 4.0f);
-            EXPECT_LE(a.Pos.z, 12.0f);
+            // Clear of the launch and of the walls, with room in front for the first throws.
+            EXPECT_GE(a.Pos.z, 3.0f);
             EXPECT_LE(a.Pos.z + FieldLayout::CubeHalfSize, FieldLayout::FarWallZ);
-            EXPECT_LE(std::abs(a.Pos.x), 3.0f);
+            EXPECT_LE(std::abs(a.Pos.x) + FieldLayout::CubeHalfSize, FieldLayout::LaneHalfWidth - 0.2f);
             bHasTwo = bHasTwo || a.Pow == 1;
             bHasFour = bHasFour || a.Pow == 2;
             for (std::size_t j = i + 1; j < cubes.size(); ++j)
