@@ -30,7 +30,7 @@ glm::vec3 ToWorld(const glm::vec3& field) { return field + CubeParentPosition; }
 
 // Floor: a slab of alternating tiles; the slab shows at the near edge, so it is deeper
 // than its collider.
-// Four tiles across the lane and five along it.
+// Four tiles across the lane, and about five along it.
 constexpr float FloorTileSize = 2.0f * LaneHalfWidth / 4.0f;
 constexpr float SlabDepth = 1.6f;
 constexpr float FloorColliderDepth = 1.0f;
@@ -226,7 +226,8 @@ void BuildFloor(Scene& scene, SceneObject& field, FieldParts& parts)
     auto tileMaterial = ColorMaterial("Tile", TileColor);
     SceneObject& tiles = ChildOf(scene, floor, "Tiles");
     const int columns = static_cast<int>(2.0f * LaneHalfWidth / FloorTileSize);
-    const int rows = static_cast<int>(length / FloorTileSize);
+    // The last row may reach a little under the far wall.
+    const int rows = static_cast<int>(std::lround(length / FloorTileSize));
     for (int row = 0; row < rows; ++row)
     {
         for (int column = 0; column < columns; ++column)

@@ -35,9 +35,9 @@ inline constexpr float FloorTop = -CubeHalfSize;
 inline constexpr float LaneHalfWidth = 3.45f;
 // The floor ends here, 0.4 behind the back face of the waiting cube; past it a cube falls.
 inline constexpr float NearEdgeZ = -1.0f;
-// Inner face of the far wall: the lane is 8.75 long, room for a pile of about thirty cubes
+// Inner face of the far wall: the lane is 8.6 long, room for a pile of about thirty cubes
 // before it reaches the player.
-inline constexpr float FarWallZ = 7.75f;
+inline constexpr float FarWallZ = 7.6f;
 inline constexpr float WallThickness = 0.5f;
 // Height of the visible side walls above the floor; the far wall stands higher.
 inline constexpr float SideWallHeight = 0.8f;

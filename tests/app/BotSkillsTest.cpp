@@ -1,8 +1,11 @@
-// How long each level of the bot lasts on the lane, played by the program itself: a bot
-// throwing anywhere loses after a few dozen launches, one playing like a person lasts
-// several times longer, and the expert several times longer again (or never loses). The
-// README gives the full figures (twelve seeds of ten minutes); these runs are shorter, so
-// the bounds keep a margin. Rewarded videos are off (--ads fill=0): no revive, no perks won.
+// How each level of the bot fares on the lane, played by the program itself: a bot
+// throwing anywhere loses after a few dozen launches, and each level above it leaves far
+// fewer launches unmerged (every launch that merges nothing crowds the lane by a cube, so
+// that a game lasts about as long as the lane's room divided by that share). The README
+// gives the full figures of game lengths (twelve seeds of ten minutes, scripts/bot-figures);
+// these runs are too short for the better levels to lose often, so they compare the share
+// of unmerged launches, which settles within a few hundred launches. Rewarded videos are
+// off (--ads fill=0): no revive, no perks won.
 #include "tests/app/RunTessel.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +28,13 @@ struct SkillPlay
 {
     std::vector<std::int64_t> Games; // launches of every game that ended
     std::int64_t Launches = 0;       // all launches, the unfinished games' too
+    std::int64_t Merges = 0;
 
-    // Launches per lost game: what a player gets out of a game, counting the games still
-    // going at the end as if they were lost then.
-    double LaunchesPerGameOver() const
+    // The share of launches that merged nothing (a merge of a launched cube's chain counts
+    // for the launch).
+    double Unmerged() const
     {
-        return static_cast<double>(Launches) / static_cast<double>(std::max<std::size_t>(Games.size(), 1));
+        return Launches > 0 ? 1.0 - static_cast<double>(Merges) / static_cast<double>(Launches) : 1.0;
     }
     double Median() const
     {
@@ -96,12 +100,13 @@ SkillPlay Play(const char* skill, int seeds, int seconds)
             play.Games.push_back(launches);
         }
         play.Launches += SummaryValue(result.Output, "launches").value_or(0);
+        play.Merges += SummaryValue(result.Output, "merges").value_or(0);
     }
     return play;
 }
 } // namespace
 
-TEST(BotSkills, ThrowingAnywhereLosesQuicklyAPersonLastsLongerAndTheExpertLongerStill)
+TEST(BotSkills, ThrowingAnywhereLosesQuicklyAndEachLevelAboveLeavesFarFewerLaunchesUnmerged)
 {
     auto randomRuns = std::async(std::launch::async, [] { return Play("random", 3, 150); });
     auto casualRuns = std::async(std::launch::async, [] { return Play("casual", 3, 300); });
@@ -113,8 +118,8 @@ TEST(BotSkills, ThrowingAnywhereLosesQuicklyAPersonLastsLongerAndTheExpertLonger
     ASSERT_GE(random.Games.size(), 4u) << "the random bot kept on playing";
     EXPECT_GE(random.Median(), 15.0);
     EXPECT_LE(random.Median(), 90.0);
-    EXPECT_GE(casual.LaunchesPerGameOver(), 1.5 * random.LaunchesPerGameOver());
-    EXPECT_TRUE(expert.Games.empty() || expert.LaunchesPerGameOver() >= 3.0 * casual.LaunchesPerGameOver())
-        << "expert " << expert.LaunchesPerGameOver() << " launches a game over, casual "
-        << casual.LaunchesPerGameOver();
+    EXPECT_LE(casual.Unmerged(), 0.6 * random.Unmerged())
+        << "casual " << casual.Unmerged() << ", random " << random.Unmerged();
+    EXPECT_LE(expert.Unmerged(), 0.75 * casual.Unmerged())
+        << "expert " << expert.Unmerged() << ", casual " << casual.Unmerged();
 }
