@@ -196,12 +196,13 @@ TEST(EventLogFile, AProcessKilledWhileWritingLeavesOnlyWholeLines)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        // Flushes of many pages each, as fast as it can, until killed.
+        // Flushes of many pages each, as fast as it can, until killed: at most 9,000 lines,
+        // under the size at which the file would roll over, then it waits for the kill.
         close(ready[0]);
         EventLogFile file("events.jsonl");
         file.Open(folder.Path());
         const std::string padding(300, 'z');
-        for (int n = 0;; ++n)
+        for (int n = 0; n < 9000; ++n)
         {
             file.Append("{\"n\":" + std::to_string(n) + ",\"pad\":\"" + padding + "\"}");
             if (n % 200 == 199)
@@ -213,6 +214,10 @@ TEST(EventLogFile, AProcessKilledWhileWritingLeavesOnlyWholeLines)
                     (void)!write(ready[1], &byte, 1);
                 }
             }
+        }
+        for (;;)
+        {
+            pause();
         }
     }
     close(ready[1]);
