@@ -32,9 +32,10 @@ std::string EventLine(std::string_view sessionId, std::string_view eventName, co
     nlohmann::ordered_json line = LineStart(sessionId);
     line["event"] = eventName;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters.GetEntries())
+    for (const auto& entry : parameters.GetEntries())
     {
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        const auto& key = entry.first;
+        std::visit([&values, &key](const auto& v) { values[key] = v; }, entry.second);
     }
     line["params"] = std::move(values);
     // Texts the game did not make (a placement from a scene, say) may not be valid UTF-8;
