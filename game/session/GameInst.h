@@ -11,7 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routine/Routine.h"
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 #include "game/session/AllSaveInfo.h"
 
 #include <cstdint>
