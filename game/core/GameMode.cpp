@@ -4,19 +4,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ads/Ads.h"
 #include "game/ads/IAdUsing.h"
 #include "game/core/AllCubes.h"
 #include "game/core/CubeCollider.h"
 #include "game/core/CustomUtils.h"
 #include "game/core/GameSounds.h"
+#include "game/core/IGameSession.h"
 #include "game/core/NewStartAnimation.h"
 #include "game/core/Perk.h"
 #include "game/core/TouchControl.h"
 #include "game/core/Vibro.h"
+#include "game/framework/Constants.h"
 #include "game/screens/GameUI.h"
-#include "game/session/CustomPersist.h"
-#include "game/session/GameInst.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +40,8 @@ const glm::vec3 AimLineScale{1.0f, 1.825407f, 4.849f};
 
 void GameMode::Start()
 {
-    if (GameInst::Exist() && GameInst::I()->StartNewSession(*this))
+    IGameSession* session = IGameSession::Current();
+    if (session && session->StartNewSession(*this))
     {
         UserBombsValue = 1;
         UserDoublersValue = 1;
@@ -55,7 +57,7 @@ void GameMode::Start()
         SetNewStart();
     }
     BigPow = BigPowMin;
-    bIsEverRated = CustomPersist::GetRateGame() != 0;
+    bIsEverRated = Prefs::GetInt(Constants::PrefKeys::EverRated, 0) != 0;
     BeginGameRecords();
 }
 
@@ -344,9 +346,9 @@ void GameMode::CheckRateGame(std::int32_t Power, std::int32_t MaxPower)
 {
     if (Power > MaxPower && !bIsRated)
     {
-        if (GameInst::Exist())
+        if (IGameSession* session = IGameSession::Current())
         {
-            GameInst::I()->RateGame();
+            session->RateGame();
         }
         bIsRated = true;
         bIsEverRated = true;
@@ -410,10 +412,10 @@ void GameMode::GameOver(SceneObject& FallenCube)
     bIsGameover = true;
     SetCanPlay(false);
     OnGameOverEvent.Raise();
-    if (GameInst::Exist())
+    if (IGameSession* session = IGameSession::Current())
     {
         Log::Info(fmt::format("Max power is {}", MaxPowValue));
-        GameInst::I()->GameOver(MaxPowValue);
+        session->GameOver(MaxPowValue);
     }
 }
 
@@ -442,16 +444,17 @@ void GameMode::Restart()
     ScoreValue = 0;
     BigPow = BigPowMin;
     BeginGameRecords();
-    if (GameInst::Exist())
+    IGameSession* session = IGameSession::Current();
+    if (session)
     {
-        GameInst::I()->DeleteSaveInfo();
+        session->DeleteSaveInfo();
     }
     SetNewStart();
     bIsGameover = false;
     // Answered as not available (and reported so); nothing waits on it.
-    if (GameInst::Exist())
+    if (session)
     {
-        if (game::Ads* ads = GameInst::I()->Ads.Get())
+        if (game::Ads* ads = session->SessionAds())
         {
             ads->TryShowAd({}, {}, AdPlacement::Restart, false);
         }

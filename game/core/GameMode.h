@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "game/framework/AManager.h"
 #include "game/core/CType.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include <glm/glm.hpp>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/HttpRequest.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <nlohmann/json.hpp>
 

@@ -20,7 +20,7 @@
 #include "game/screens/InfoPanelType.h"
 #include "game/screens/PointsPopups.h"
 #include "game/screens/RecordBanner.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 #include "game/ui/SpriteRef.h"
 
 #include <array>

@@ -25,6 +25,17 @@
 
 namespace tessel::game
 {
+namespace
+{
+// The game mode finds the session through its own interface, without knowing this class.
+[[maybe_unused]] const bool bSessionLocatorSet = (IGameSession::SetLocator([]() -> IGameSession* {
+                                     return GameInst::Exist() ? GameInst::I() : nullptr;
+                                 }),
+                                 true);
+} // namespace
+
+game::Ads* GameInst::SessionAds() { return Ads.Get(); }
+
 void GameInst::Start()
 {
     Engine& engine = GetSceneObject().GetEngine();

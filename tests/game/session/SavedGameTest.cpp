@@ -16,7 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TermsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
 #include "sdk/haptics/RecordingHaptics.h"

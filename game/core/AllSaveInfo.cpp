@@ -1,7 +1,7 @@
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include "engine/core/Log.h"
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include <nlohmann/json.hpp>
 

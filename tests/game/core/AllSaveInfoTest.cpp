@@ -1,9 +1,9 @@
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/session/CryptoKeys.h"
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include <gtest/gtest.h>
 
