@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FramePacing.h"
+#include "app/LeakReport.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -243,6 +244,7 @@ int AppRunner::RunWindowed()
         std::fprintf(stderr, "tessel: %s; run with --headless --autoplay to play without a window\n", error.c_str());
         return 2;
     }
+    KeepLibrariesForLeakReport();
     Log::Info("window: " + std::to_string(window->DrawableWidth()) + " x " +
               std::to_string(window->DrawableHeight()) + " pixels, GL " + window->ContextDescription());
 
