@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FramePacing.h"
+#include "app/LeakReport.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -28,8 +29,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -46,6 +49,19 @@ constexpr float LongestFrameSeconds = 0.1f;
 constexpr double ProgressEverySeconds = 10.0;
 
 volatile std::sig_atomic_t bSignalled = 0;
+} // namespace
+
+double NextPauseAfter(double gameSeconds, double periodSeconds)
+{
+    // One pause per frame at most, however short the period. Counted in whole periods, not
+    // by adding the period until it passes: with a period of 1e-12 s that is 10^12 steps a
+    // second of game time, and past some size the sum stops growing at all.
+    const double next = (std::floor(gameSeconds / periodSeconds) + 1.0) * periodSeconds;
+    return next > gameSeconds ? next : std::nextafter(gameSeconds, std::numeric_limits<double>::infinity());
+}
+
+namespace
+{
 
 extern "C" void OnQuitSignal(int) { bSignalled = 1; }
 
@@ -89,11 +105,7 @@ struct GameRun
             // The player leaves after this frame and is back for the next one.
             TheEngine.SetApplicationPaused(true);
             bSimulatedPause = true;
-            // One pause per frame at most, however short the period.
-            while (NextPauseSeconds <= TheEngine.GetClock().GameTime)
-            {
-                NextPauseSeconds += PauseEverySeconds;
-            }
+            NextPauseSeconds = NextPauseAfter(TheEngine.GetClock().GameTime, PauseEverySeconds);
         }
     }
 
@@ -232,6 +244,7 @@ int AppRunner::RunWindowed()
         std::fprintf(stderr, "tessel: %s; run with --headless --autoplay to play without a window\n", error.c_str());
         return 2;
     }
+    KeepLibrariesForLeakReport();
     Log::Info("window: " + std::to_string(window->DrawableWidth()) + " x " +
               std::to_string(window->DrawableHeight()) + " pixels, GL " + window->ContextDescription());
 

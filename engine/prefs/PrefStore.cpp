@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -50,6 +51,19 @@ std::string Describe(sqlite3* db, int code)
         return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
     }
     return fmt::format("{} (code {})", sqlite3_errstr(code), code);
+}
+
+std::string Describe(std::filesystem::file_type type)
+{
+    switch (type)
+    {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::character: return "a character device";
+    default: return "a special file";
+    }
 }
 
 std::string StampedName(const std::filesystem::path& file, int attempt)
@@ -174,8 +188,111 @@ struct PrefStore::OpenAttempt
 {
     std::unique_ptr<PrefStore> Store;
     bool bUnusableFile = false;
+    bool bSqliteFile = false; // the file has the SQLite header, so its rows may be readable
     std::string Reason;
 };
+
+PrefStore::Batch::Batch(PrefStore& store) : Store(store) { Store.BeginBatch(); }
+
+PrefStore::Batch::~Batch() { Store.EndBatch(); }
+
+void PrefStore::BeginBatch()
+{
+    if (BatchDepth++ > 0 || Db == nullptr)
+    {
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so no write of the batch meets a busy file halfway.
+    const int code = ExecuteSingle(Db, "BEGIN IMMEDIATE");
+    bInTransaction = code == SQLITE_OK;
+    if (!bInTransaction)
+    {
+        Log::Warning(fmt::format("The preference store {} cannot start a transaction ({}); the writes are committed "
+                                 "one by one.",
+                                 FilePath.string(), Describe(Db, code)));
+    }
+}
+
+void PrefStore::EndBatch()
+{
+    assert(BatchDepth > 0);
+    if (--BatchDepth > 0 || Db == nullptr || !bInTransaction)
+    {
+        return;
+    }
+    bInTransaction = false;
+    // A failed write inside may already have rolled the transaction back; then there is
+    // nothing to commit and the failure was logged with that write.
+    if (sqlite3_get_autocommit(Db) != 0)
+    {
+        return;
+    }
+    const int code = ExecuteSingle(Db, "COMMIT");
+    if (code != SQLITE_OK)
+    {
+        Log::Error(fmt::format("The preferences cannot be committed to {} ({}); their new values last for this run "
+                               "only.",
+                               FilePath.string(), Describe(Db, code)));
+        ExecuteSingle(Db, "ROLLBACK");
+    }
+}
+
+std::optional<PrefStore::Value> PrefStore::ReadRow(sqlite3_stmt* statement)
+{
+    // Column types are read before any text or number conversion can change them.
+    const int keyKind = sqlite3_column_type(statement, 0);
+    const int valueKind = sqlite3_column_type(statement, 2);
+    const std::string_view type = ColumnText(statement, 1);
+    if (keyKind != SQLITE_TEXT)
+    {
+        return std::nullopt;
+    }
+    if (type == "int" && valueKind == SQLITE_INTEGER)
+    {
+        const sqlite3_int64 integer = sqlite3_column_int64(statement, 2);
+        if (integer >= std::numeric_limits<std::int32_t>::min() && integer <= std::numeric_limits<std::int32_t>::max())
+        {
+            return Value(static_cast<std::int32_t>(integer));
+        }
+        return std::nullopt;
+    }
+    if (type == "float" && (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER))
+    {
+        return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+    }
+    if (type == "string" && valueKind == SQLITE_TEXT)
+    {
+        return Value(std::string(ColumnText(statement, 2)));
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, PrefStore::Value, std::less<>> PrefStore::Salvage(const std::filesystem::path& file)
+{
+    // Read only and row by row in the table's own order, never through the key index: a
+    // damaged index is one of the reasons a store lands here. Of two rows under one key the
+    // later one is the later write. Whatever is read before a damaged page is kept.
+    std::map<std::string, Value, std::less<>> entries;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs NOT INDEXED ORDER BY rowid", -1, &statement,
+                               nullptr) == SQLITE_OK)
+        {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+            {
+                if (std::optional<Value> value = ReadRow(statement))
+                {
+                    entries.insert_or_assign(std::string(ColumnText(statement, 0)), std::move(*value));
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return entries;
+}
 
 void PrefStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
@@ -205,12 +322,22 @@ std::unique_ptr<PrefStore> PrefStore::OpenInFolder(const std::filesystem::path& 
         const std::optional<std::filesystem::path> movedTo = MoveAside(file, failure);
         if (movedTo)
         {
+            std::map<std::string, Value, std::less<>> salvaged =
+                attempt.bSqliteFile ? Salvage(*movedTo) : std::map<std::string, Value, std::less<>>{};
+            const std::string carried =
+                salvaged.empty() ? std::string()
+                                 : fmt::format(" with the {} entries that could still be read", salvaged.size());
             Log::Error(fmt::format("The preference store {} is not readable ({}); it was moved to {} and a new "
-                                   "store was started.",
-                                   file.string(), attempt.Reason, movedTo->string()));
+                                   "store was started{}.",
+                                   file.string(), attempt.Reason, movedTo->string(), carried));
             attempt = TryOpen(file);
             if (attempt.Store)
             {
+                const Batch batch(*attempt.Store);
+                for (auto& [key, value] : salvaged)
+                {
+                    attempt.Store->Write(key, std::move(value));
+                }
                 return std::move(attempt.Store);
             }
         }
@@ -239,7 +366,18 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     };
 
     // Nothing may change the file before it is known to be ours: a foreign or broken file
-    // is moved aside exactly as it was found.
+    // is moved aside exactly as it was found. Whatever is not a regular file (a FIFO would
+    // block the first read for ever, a folder cannot be a store) is refused first.
+    std::error_code typeError;
+    const std::filesystem::file_type fileType = std::filesystem::status(file, typeError).type();
+    if (fileType != std::filesystem::file_type::not_found && fileType != std::filesystem::file_type::regular &&
+        fileType != std::filesystem::file_type::none)
+    {
+        // A folder is somebody's doing and holds who knows what: it is left where it is.
+        attempt.bUnusableFile = fileType != std::filesystem::file_type::directory;
+        attempt.Reason = fmt::format("not a regular file but {}", Describe(fileType));
+        return attempt;
+    }
     if (HasForeignHeader(file))
     {
         attempt.bUnusableFile = true;
@@ -254,8 +392,13 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     sqlite3_extended_result_codes(store->Db, 1);
     sqlite3_busy_timeout(store->Db, BusyTimeoutMs);
 
+    // From here on the file has the SQLite header: readable rows can be carried over.
+    attempt.bSqliteFile = true;
+    // The full check, not quick_check: only it compares the key index with the table, and
+    // a damaged index lets a write add a second row under a key that every later start
+    // reads in its old state.
     std::string check;
-    if ((code = ExecuteSingle(store->Db, "PRAGMA quick_check", &check)) != SQLITE_OK)
+    if ((code = ExecuteSingle(store->Db, "PRAGMA integrity_check", &check)) != SQLITE_OK)
     {
         return fail(code, false);
     }
@@ -308,31 +451,26 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     }
 
     Statement load;
+    std::set<std::string, std::less<>> readKeys;
     if ((code = prepare(LoadSql, load)) != SQLITE_OK)
     {
         return fail(code, (code & 0xff) == SQLITE_ERROR);
     }
     while ((code = sqlite3_step(load.get())) == SQLITE_ROW)
     {
-        // Column types are read before any text or number conversion can change them.
-        const int keyKind = sqlite3_column_type(load.get(), 0);
-        const int valueKind = sqlite3_column_type(load.get(), 2);
         const std::string key(ColumnText(load.get(), 0));
-        const std::string_view type = ColumnText(load.get(), 1);
-        const sqlite3_int64 integer = valueKind == SQLITE_INTEGER ? sqlite3_column_int64(load.get(), 2) : 0;
-        if (keyKind == SQLITE_TEXT && type == "int" && valueKind == SQLITE_INTEGER &&
-            integer >= std::numeric_limits<std::int32_t>::min() && integer <= std::numeric_limits<std::int32_t>::max())
+        if (store->Entries.count(key) > 0 || !readKeys.insert(key).second)
         {
-            store->Entries.emplace(key, static_cast<std::int32_t>(integer));
+            // A unique key seen twice: the index and the table disagree.
+            attempt.bUnusableFile = true;
+            attempt.Reason = fmt::format("the key '{}' is stored twice", key);
+            load.reset();
+            store->CloseDatabase();
+            return attempt;
         }
-        else if (keyKind == SQLITE_TEXT && type == "float" &&
-                 (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER))
+        if (std::optional<Value> value = ReadRow(load.get()))
         {
-            store->Entries.emplace(key, static_cast<float>(sqlite3_column_double(load.get(), 2)));
-        }
-        else if (keyKind == SQLITE_TEXT && type == "string" && valueKind == SQLITE_TEXT)
-        {
-            store->Entries.emplace(key, std::string(ColumnText(load.get(), 2)));
+            store->Entries.emplace(key, std::move(*value));
         }
         else
         {
@@ -354,6 +492,7 @@ PrefStore::~PrefStore() { CloseDatabase(); }
 
 void PrefStore::CloseDatabase()
 {
+    assert(BatchDepth == 0);
     UpsertStatement.reset();
     DeleteStatement.reset();
     DeleteAllStatement.reset();

@@ -46,6 +46,21 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Makes the writes of its lifetime one commit of the file (one sync), instead of one
+    // each: a killed process finds all of them or none. Batches nest; the outermost one
+    // commits. A commit the file refuses is logged, and the entries stay readable for this run.
+    class Batch
+    {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& Store;
+    };
+
     // True for an entry of any type.
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -71,6 +86,12 @@ private:
 
     PrefStore() = default;
     static OpenAttempt TryOpen(const std::filesystem::path& file);
+    // The entry of the current row of a `key, type, value` query; none for a row no write makes.
+    static std::optional<Value> ReadRow(sqlite3_stmt* statement);
+    // Every readable entry of a store that failed its checks, read without its key index.
+    static std::map<std::string, Value, std::less<>> Salvage(const std::filesystem::path& file);
+    void BeginBatch();
+    void EndBatch();
     void CloseDatabase();
     void Write(std::string_view key, Value value);
     // Runs a cached statement after its parameters were bound with `bindCode` as the
@@ -83,5 +104,7 @@ private:
     Statement UpsertStatement;
     Statement DeleteStatement;
     Statement DeleteAllStatement;
+    int BatchDepth = 0;
+    bool bInTransaction = false;
 };
 } // namespace tessel

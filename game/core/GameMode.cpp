@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace tessel::game
 {
@@ -30,6 +31,14 @@ namespace
 constexpr float ChangeCubeWaitSeconds = 0.25f;
 constexpr float AfterLoadWaitSeconds = 0.2f;
 constexpr std::int32_t LoadedPowLimit = 7;
+
+// Scores and stocks stop at the ends of int32 (and never go below 0) instead of wrapping:
+// a long game, or a record near the top, must not turn a score negative and save it so.
+std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
+}
 constexpr float WowPanelDelaySeconds = 0.4f;
 constexpr float RestoreNextCubeZ = 3.5f;
 
@@ -262,7 +271,8 @@ bool GameMode::GetPerk(CType type)
 
 void GameMode::AddPerks(std::int32_t Amount, bool bIsBomb, Transform* FromPoint)
 {
-    (bIsBomb ? UserBombsValue : UserDoublersValue) += Amount;
+    std::int32_t& stock = bIsBomb ? UserBombsValue : UserDoublersValue;
+    stock = SaturatingAdd(stock, Amount);
     if (game::GameUI* ui = GameUI.Get())
     {
         ui->AnimateAdding(bIsBomb, FromPoint, UserDoublersValue, UserBombsValue);
@@ -271,7 +281,7 @@ void GameMode::AddPerks(std::int32_t Amount, bool bIsBomb, Transform* FromPoint)
 
 void GameMode::IncreaseScore(std::int32_t AddScore)
 {
-    ScoreValue += AddScore;
+    ScoreValue = SaturatingAdd(ScoreValue, AddScore);
     BestScoreValue = std::max(BestScoreValue, ScoreValue);
     game::GameUI* ui = GameUI.Get();
     if (ui)

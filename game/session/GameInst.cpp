@@ -192,6 +192,7 @@ bool GameInst::LoadOldGame()
     case SaveInfoReadStatus::NotBase64:
     case SaveInfoReadStatus::NotJson:
     case SaveInfoReadStatus::NotRecord:
+    case SaveInfoReadStatus::OutOfRange:
         // The next save overwrites "SI"; the damaged text stays for whoever can mend it.
         Prefs::SetString(UnreadableSaveKey, stored);
         Log::Warning(fmt::format("The saved game cannot be read ({}); it is kept under \"{}\" and a new game starts",
