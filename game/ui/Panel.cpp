@@ -15,7 +15,9 @@ std::uint64_t LastShowOrder = 0;
 
 Panel* Panel::FindTop(const Engine& engine)
 {
-    std::vector<Panel*> panels;
+    // Kept for its capacity: the bot asks every frame that touch is off.
+    static std::vector<Panel*> panels;
+    panels.clear();
     engine.FindObjectsOfType<Panel>(panels, true);
     Panel* top = nullptr;
     for (Panel* panel : panels)
