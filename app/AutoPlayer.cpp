@@ -76,7 +76,7 @@ float Gaussian(Random& random)
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed, BotSkill skill)
-    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed)
+    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Visits(seed ^ 0x5e771ull), Videos(seed)
 {
     Field.reserve(FieldCapacity);
 }
@@ -411,7 +411,7 @@ void AutoPlayer::BeforeFrame()
             return;
         }
         ThrowAt = -1.0;
-        if (Skill == BotSkill::Casual && Choices.Value() < CasualSettingsVisits && TryTapButton(SettingsButtonName))
+        if (Skill == BotSkill::Casual && Visits.Value() < CasualSettingsVisits && TryTapButton(SettingsButtonName))
         {
             TapCooldown = SettingsLookFrames; // then the dialog's close, as for any panel
             WaitFrames = 0;

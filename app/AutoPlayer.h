@@ -81,6 +81,8 @@ private:
     Input& TheInput;
     BotSkill Skill;
     Random Choices;
+    // Its own draws, so that the settings visits leave the aims as they would be without.
+    Random Visits;
     Step Phase = Step::Wait;
     glm::vec2 From{0.0f};
     glm::vec2 To{0.0f};

@@ -45,10 +45,10 @@ constexpr float CloseInset = 28.0f;
 constexpr float FirstRowY = -250.0f;
 constexpr float RowStep = 172.0f;
 constexpr glm::vec2 RowSize{780.0f, 148.0f};
-constexpr float RowInset = 40.0f;
-constexpr float RowGlyph = 72.0f;
-constexpr float RowLabelX = 140.0f;
-constexpr glm::vec2 RowLabelSize{440.0f, 100.0f};
+constexpr float RowInset = 30.0f;
+constexpr float RowGlyph = 64.0f;
+constexpr float RowLabelX = 112.0f;
+constexpr glm::vec2 RowLabelSize{520.0f, 100.0f}; // clear of the switch
 constexpr float RowFont = 52.0f;
 constexpr float SwitchGlyph = 96.0f;
 
