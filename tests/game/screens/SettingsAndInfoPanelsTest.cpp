@@ -25,6 +25,8 @@
 #include "game/screens/PanelKeys.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/session/Constants.h"
+#include "game/session/GameInst.h"
+#include "game/ui/PopupPanel.h"
 #include "sdk/gameservices/RecordingGameServices.h"
 #include "sdk/haptics/RecordingHaptics.h"
 #include "sdk/links/RecordingLinks.h"
@@ -316,4 +318,26 @@ TEST_F(SettingsAndInfoPanelsTest, MSwitchesMusicAndEffectsTogetherAndAnOpenSetti
     Tap("MusicSwitch"); // and the panel's own switch goes on from there
     EXPECT_EQ(sound.BGMusicVolume(), 1);
     EXPECT_EQ(sound.SFCVolume(), 0);
+}
+
+TEST(FirstRunTermsPanel, StaysThroughTheBackKeyUntilAccepted)
+{
+    ScopedInMemoryPrefs prefs;
+    sdk::ScopedRecordingHaptics haptics;
+    sdk::ScopedRecordingNotifications notifications;
+    sdk::ScopedRecordingGameServices services;
+    GameRun run; // no saved record: a first run
+    ASSERT_TRUE(GameInst::Exist());
+    PopupPanel* terms = GameInst::I()->TermsPanel.Get();
+    ASSERT_NE(terms, nullptr);
+    ASSERT_TRUE(terms->IsPanelShown);
+    for (int i = 0; i < 3; ++i)
+    {
+        run.TouchInput.FeedBackKey();
+        run.TheEngine.RunUntilRealTime(run.TheEngine.GetClock().RealTime + 0.5, Frame);
+    }
+    EXPECT_TRUE(terms->IsPanelShown);
+    EXPECT_FALSE(terms->IsClosing());
+    EXPECT_FALSE(GameMode::Exist());
+    EXPECT_EQ(run.TheEngine.FindObjectOfType<SettingsPanel>(true), nullptr);
 }
