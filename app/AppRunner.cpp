@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/FramePacing.h"
 #include "app/LeakReport.h"
+#include "app/Monkey.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -24,6 +25,7 @@
 #include "game/session/GameInst.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/DesktopAdNetwork.h"
+#include "sdk/links/RecordingLinks.h"
 
 #include <fmt/format.h>
 
@@ -80,6 +82,12 @@ struct GameRun
         {
             Bot.emplace(TouchInput, seed, options.Skill);
         }
+        if (options.bMonkey)
+        {
+            TheMonkey.emplace(TouchInput, seed);
+            // Its taps reach the links of the terms: they are noted, no browser is started.
+            MonkeyLinks.emplace();
+        }
         game::RegisterGameScenes(TheEngine.GetScenes());
         game::ConfigureFieldRenderer(Renderer.GetScene());
         TheEngine.GetScenes().LoadScene(game::FirstSceneName);
@@ -95,6 +103,10 @@ struct GameRun
         if (Bot)
         {
             Bot->BeforeFrame();
+        }
+        if (TheMonkey)
+        {
+            TheMonkey->BeforeFrame();
         }
         TheEngine.Step(seconds);
         Summary.NoteFrame();
@@ -150,6 +162,8 @@ struct GameRun
     PointerEventSystem Pointers{TouchInput};
     FrameRenderer Renderer;
     std::optional<AutoPlayer> Bot;
+    std::optional<Monkey> TheMonkey;
+    std::optional<sdk::ScopedRecordingLinks> MonkeyLinks;
     PlaySummary Summary;
     long long Frames = 0;
     double PauseEverySeconds = 0.0;
@@ -180,6 +194,11 @@ void PauseForExit(GameRun& run)
 
 void PrintSummary(GameRun& run)
 {
+    if (run.TheMonkey)
+    {
+        std::fprintf(stderr, "tessel: monkey: %lld input events, %zu links asked for (not opened)\n",
+                     run.TheMonkey->Events(), run.MonkeyLinks->Service.Opened.size());
+    }
     std::printf("%s\n", run.Summary.Json(run.Frames, run.TheEngine.GetClock().GameTime).c_str());
     std::fflush(stdout);
 }

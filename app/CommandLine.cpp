@@ -97,8 +97,12 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv)
                      "No window and no GL: frames of 1/60 s as fast as possible (stops after " +
                          std::to_string(static_cast<int>(DefaultHeadlessSeconds)) +
                          " s of game time unless --frames or --seconds say otherwise)");
-    app.add_flag("--autoplay", options.bAutoplay,
-                 "Let a bot play through touch input; prints a JSON summary line at exit");
+    CLI::Option* autoplay = app.add_flag("--autoplay", options.bAutoplay,
+                                         "Let a bot play through touch input; prints a JSON summary line at exit");
+    app.add_flag("--monkey", options.bMonkey,
+                 "Testing aid: seeded random taps, drags and Escape presses anywhere on the screen, panels "
+                 "included, every frame (links are noted, not opened)")
+        ->excludes(autoplay);
     std::string botSkill = std::string(ToString(options.Skill));
     app.add_option("--bot-skill", botSkill,
                    "How the bot plays: random (aims anywhere), casual (like a person, the default) or expert")
