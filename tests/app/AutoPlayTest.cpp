@@ -41,7 +41,12 @@ TEST(AutoPlay, SameSeedSameSummary)
     const std::string summary = SummaryLine(first.Output);
     ASSERT_FALSE(summary.empty()) << first.Output;
     EXPECT_EQ(SummaryLine(second.Output), summary);
-    EXPECT_NE(summary.find("\"frames\":2400,\"seconds\":40.000}"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(",\"seconds\":40.000}"), std::string::npos) << summary;
+    // 40 s of frames of 1/60 s, and the frames while the bot looked at the settings (the
+    // game frozen): a second or so per look.
+    const long long frames = test::SummaryValue(first.Output, "frames").value_or(0);
+    EXPECT_GE(frames, 2400) << summary;
+    EXPECT_LE(frames, 2400 + 3 * 90) << summary;
     EXPECT_EQ(summary.find("\"launches\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"merges\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"score\":0,"), std::string::npos) << summary;
