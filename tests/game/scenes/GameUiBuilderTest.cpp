@@ -426,3 +426,31 @@ TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
     EXPECT_EQ(clicks(), 5u);
     AudioMixer::SetCurrent(nullptr);
 }
+
+TEST_F(GameUiBuilderTest, TurningTheEffectsOnClicksOnceAndTurningThemOffIsSilent)
+{
+    Load();
+    AudioMixer mixer(44100);
+    AudioMixer::SetCurrent(&mixer);
+    AudioSource* sfx = &test::StartTestSoundManager(TestEngine, {{TesselSounds::UI_CLICK, "Click"}});
+    // The clicks still sounding (a clip lasts 0.1 s, longer than a tap's two frames).
+    const auto clicks = [&] { return mixer.GetPlayingClips(sfx->GetMixerKey()).size(); };
+    TestEngine.RunUntilGameTime(1.1, Frame);
+    Parts.Ui->OnSettingsClick();
+    RunReal(0.6);
+    SettingsPanel& settings = *Parts.Settings;
+    ASSERT_TRUE(settings.bSfxOn);
+    SceneObject* row = TestEngine.FindObjectByName("SfxSwitch");
+    ASSERT_NE(row, nullptr);
+    const Button& effects = *row->GetComponent<Button>();
+    ASSERT_EQ(clicks(), 0u);
+
+    Tap(effects); // off: no click, neither the panel's nor the button's own
+    EXPECT_FALSE(settings.bSfxOn);
+    EXPECT_EQ(clicks(), 0u);
+    RunReal(0.5);
+    Tap(effects); // on: the panel's click; the button's own falls within the gap
+    EXPECT_TRUE(settings.bSfxOn);
+    EXPECT_EQ(clicks(), 1u);
+    AudioMixer::SetCurrent(nullptr);
+}
