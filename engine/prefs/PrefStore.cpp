@@ -213,6 +213,52 @@ void PrefStore::BeginBatch()
     }
 }
 
+int PrefStore::OnWalCommit(void* store, sqlite3*, const char*, int frames)
+{
+    static_cast<PrefStore*>(store)->LogFrames = frames;
+    return SQLITE_OK;
+}
+
+void PrefStore::CheckpointIfDue()
+{
+    if (Db != nullptr && BatchDepth == 0 && LogFrames >= CheckpointFrames)
+    {
+        Checkpoint();
+    }
+}
+
+void PrefStore::Checkpoint()
+{
+    int logFrames = 0;
+    int moved = 0;
+    // TRUNCATE: the log is moved into the file, synced, and emptied. Another copy of the game
+    // reading the file makes this BUSY; the log then waits for the next chance.
+    const int code = sqlite3_wal_checkpoint_v2(Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    if (code != SQLITE_OK)
+    {
+        Log::Warning(fmt::format("The preference store {} cannot move its log into the file now ({}); it tries "
+                                 "again later.",
+                                 FilePath.string(), Describe(Db, code)));
+        return;
+    }
+    if (!StartLog())
+    {
+        Log::Warning(fmt::format("The preference store {} cannot start its log afresh ({}).", FilePath.string(),
+                                 sqlite3_errmsg(Db)));
+    }
+}
+
+bool PrefStore::StartLog()
+{
+    // The first commit into an empty log syncs the log's new header as well as itself. One
+    // small commit now takes that second sync, so that the next save costs one.
+    std::string version;
+    int code = ExecuteSingle(Db, "PRAGMA user_version", &version);
+    const std::string toggle = fmt::format("PRAGMA user_version = {}", version == "1" ? 0 : 1);
+    code = code == SQLITE_OK ? ExecuteSingle(Db, toggle.c_str()) : code;
+    return code == SQLITE_OK;
+}
+
 void PrefStore::EndBatch()
 {
     assert(BatchDepth > 0);
@@ -234,6 +280,10 @@ void PrefStore::EndBatch()
                                "only.",
                                FilePath.string(), Describe(Db, code)));
         ExecuteSingle(Db, "ROLLBACK");
+    }
+    if (LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
     }
 }
 
@@ -449,6 +499,9 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     {
         return fail(code, false);
     }
+    // Our own commit hook replaces SQLite's automatic checkpoint, which would run inside
+    // whichever commit crossed its limit: three syncs instead of one for that save.
+    sqlite3_wal_hook(store->Db, &PrefStore::OnWalCommit, store.get());
 
     Statement load;
     std::set<std::string, std::less<>> readKeys;
@@ -484,6 +537,11 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
         return fail(code, false);
     }
     load.reset();
+    // A store that cannot take this write (read-only file) says so at its first real one.
+    if (store->LogFrames == 0)
+    {
+        store->StartLog();
+    }
     attempt.Store = std::move(store);
     return attempt;
 }
@@ -637,6 +695,10 @@ std::optional<std::string> PrefStore::Run(sqlite3_stmt* statement, int bindCode)
     sqlite3_reset(statement);
     // The bound texts belong to the caller and must not outlive this call.
     sqlite3_clear_bindings(statement);
+    if (BatchDepth == 0 && LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
+    }
     return problem;
 }
 } // namespace tessel
