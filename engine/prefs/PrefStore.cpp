@@ -41,7 +41,11 @@ constexpr int BusyTimeoutMs = 2000;
 bool IsUnusableFileCode(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // Our statements are fixed and valid, so a plain SQLITE_ERROR while reading the file is
+    // the file's doing too: "unsupported file format" from a damaged header, for one.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_TOOBIG ||
+           primary == SQLITE_MISMATCH || primary == SQLITE_RANGE;
 }
 
 std::string Describe(sqlite3* db, int code)
