@@ -1,13 +1,12 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/WallClock.h"
+#include "engine/prefs/StoreFile.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cassert>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -41,7 +40,11 @@ constexpr int BusyTimeoutMs = 2000;
 bool IsUnusableFileCode(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // Our statements are fixed and valid, so a plain SQLITE_ERROR while reading the file is
+    // the file's doing too: "unsupported file format" from a damaged header, for one.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_TOOBIG ||
+           primary == SQLITE_MISMATCH || primary == SQLITE_RANGE;
 }
 
 std::string Describe(sqlite3* db, int code)
@@ -51,99 +54,6 @@ std::string Describe(sqlite3* db, int code)
         return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
     }
     return fmt::format("{} (code {})", sqlite3_errstr(code), code);
-}
-
-std::string Describe(std::filesystem::file_type type)
-{
-    switch (type)
-    {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO";
-    case std::filesystem::file_type::socket: return "a socket";
-    case std::filesystem::file_type::block: return "a block device";
-    case std::filesystem::file_type::character: return "a character device";
-    default: return "a special file";
-    }
-}
-
-std::string StampedName(const std::filesystem::path& file, int attempt)
-{
-    const DateTime now = WallClock::Now();
-    std::string name = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), now.Year, now.Month,
-                                   now.Day, now.Hour, now.Minute, now.Second);
-    if (attempt > 1)
-    {
-        name += fmt::format("-{}", attempt);
-    }
-    return name;
-}
-
-bool Exists(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-}
-
-// Moves the file and its -wal/-shm companions to one stamped name; the companions keep
-// their suffixes so the moved set still opens as a database. All or nothing: a stale
-// -wal left behind would be replayed into the new store.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& failure)
-{
-    static constexpr const char* Suffixes[] = {"", "-wal", "-shm"};
-    std::string target;
-    for (int attempt = 1;; ++attempt)
-    {
-        target = StampedName(file, attempt);
-        bool bTaken = false;
-        for (const char* suffix : Suffixes)
-        {
-            bTaken = bTaken || Exists(target + suffix);
-        }
-        if (!bTaken)
-        {
-            break;
-        }
-    }
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
-    for (const char* suffix : Suffixes)
-    {
-        const std::filesystem::path from = file.string() + suffix;
-        const std::filesystem::path to = target + suffix;
-        if (!Exists(from))
-        {
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::rename(from, to, error);
-        if (error)
-        {
-            failure = fmt::format("{} cannot be renamed: {}", from.string(), error.message());
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            {
-                std::error_code ignored;
-                std::filesystem::rename(it->second, it->first, ignored);
-            }
-            return std::nullopt;
-        }
-        moved.emplace_back(from, to);
-    }
-    return std::filesystem::path(target);
-}
-
-// A file that is not empty and lacks the SQLite header. SQLite would answer NOTADB too,
-// but only after opening, and perhaps emptying, the -wal and -shm files next to it.
-bool HasForeignHeader(const std::filesystem::path& file)
-{
-    static constexpr std::string_view Magic("SQLite format 3\0", 16);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        return false; // absent or not readable: SQLite creates it or names the problem
-    }
-    char header[16] = {};
-    in.read(header, sizeof header);
-    const std::streamsize length = in.gcount();
-    return length > 0 && std::string_view(header, static_cast<std::size_t>(length)) != Magic;
 }
 
 // Runs one statement that may return rows; the first column of the first row goes to `firstValue`.
@@ -213,6 +123,52 @@ void PrefStore::BeginBatch()
     }
 }
 
+int PrefStore::OnWalCommit(void* store, sqlite3*, const char*, int frames)
+{
+    static_cast<PrefStore*>(store)->LogFrames = frames;
+    return SQLITE_OK;
+}
+
+void PrefStore::CheckpointIfDue()
+{
+    if (Db != nullptr && BatchDepth == 0 && LogFrames >= CheckpointFrames)
+    {
+        Checkpoint();
+    }
+}
+
+void PrefStore::Checkpoint()
+{
+    int logFrames = 0;
+    int moved = 0;
+    // TRUNCATE: the log is moved into the file, synced, and emptied. Another copy of the game
+    // reading the file makes this BUSY; the log then waits for the next chance.
+    const int code = sqlite3_wal_checkpoint_v2(Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    if (code != SQLITE_OK)
+    {
+        Log::Warning(fmt::format("The preference store {} cannot move its log into the file now ({}); it tries "
+                                 "again later.",
+                                 FilePath.string(), Describe(Db, code)));
+        return;
+    }
+    if (!StartLog())
+    {
+        Log::Warning(fmt::format("The preference store {} cannot start its log afresh ({}).", FilePath.string(),
+                                 sqlite3_errmsg(Db)));
+    }
+}
+
+bool PrefStore::StartLog()
+{
+    // The first commit into an empty log syncs the log's new header as well as itself. One
+    // small commit now takes that second sync, so that the next save costs one.
+    std::string version;
+    int code = ExecuteSingle(Db, "PRAGMA user_version", &version);
+    const std::string toggle = fmt::format("PRAGMA user_version = {}", version == "1" ? 0 : 1);
+    code = code == SQLITE_OK ? ExecuteSingle(Db, toggle.c_str()) : code;
+    return code == SQLITE_OK;
+}
+
 void PrefStore::EndBatch()
 {
     assert(BatchDepth > 0);
@@ -234,6 +190,10 @@ void PrefStore::EndBatch()
                                "only.",
                                FilePath.string(), Describe(Db, code)));
         ExecuteSingle(Db, "ROLLBACK");
+    }
+    if (LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
     }
 }
 
@@ -319,7 +279,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenInFolder(const std::filesystem::path& 
     if (attempt.bUnusableFile)
     {
         std::string failure;
-        const std::optional<std::filesystem::path> movedTo = MoveAside(file, failure);
+        const std::optional<std::filesystem::path> movedTo = StoreFile::MoveAside(file, failure);
         if (movedTo)
         {
             std::map<std::string, Value, std::less<>> salvaged =
@@ -375,10 +335,10 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     {
         // A folder is somebody's doing and holds who knows what: it is left where it is.
         attempt.bUnusableFile = fileType != std::filesystem::file_type::directory;
-        attempt.Reason = fmt::format("not a regular file but {}", Describe(fileType));
+        attempt.Reason = fmt::format("not a regular file but {}", StoreFile::DescribeType(fileType));
         return attempt;
     }
-    if (HasForeignHeader(file))
+    if (StoreFile::HasForeignHeader(file))
     {
         attempt.bUnusableFile = true;
         attempt.Reason = "not an SQLite database";
@@ -449,6 +409,9 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     {
         return fail(code, false);
     }
+    // Our own commit hook replaces SQLite's automatic checkpoint, which would run inside
+    // whichever commit crossed its limit: three syncs instead of one for that save.
+    sqlite3_wal_hook(store->Db, &PrefStore::OnWalCommit, store.get());
 
     Statement load;
     std::set<std::string, std::less<>> readKeys;
@@ -484,6 +447,11 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
         return fail(code, false);
     }
     load.reset();
+    // A store that cannot take this write (read-only file) says so at its first real one.
+    if (store->LogFrames == 0)
+    {
+        store->StartLog();
+    }
     attempt.Store = std::move(store);
     return attempt;
 }
@@ -637,6 +605,10 @@ std::optional<std::string> PrefStore::Run(sqlite3_stmt* statement, int bindCode)
     sqlite3_reset(statement);
     // The bound texts belong to the caller and must not outlive this call.
     sqlite3_clear_bindings(statement);
+    if (BatchDepth == 0 && LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
+    }
     return problem;
 }
 } // namespace tessel

@@ -4,6 +4,9 @@
 // read answers from; each write goes to the file in its own committed transaction before
 // it returns, so a killed process loses no finished write and never leaves half of one.
 // A write the file refuses (disk full, ...) is logged and stays readable for this run.
+// A commit syncs the write-ahead log once and nothing else: moving the log into the main
+// file (a checkpoint, two syncs more) happens in CheckpointIfDue(), called when the game
+// is idle, or after a commit only once the log has grown past a hard limit.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -61,6 +64,15 @@ public:
         PrefStore& Store;
     };
 
+    // Once the write-ahead log holds CheckpointFrames pages or more, moves it into the main
+    // file and starts it afresh, so that the next commits pay one sync each. Cheap otherwise.
+    void CheckpointIfDue();
+    static constexpr int CheckpointFrames = 512;
+    // A log this long is moved at the end of the commit that made it, idle or not.
+    static constexpr int HardCheckpointFrames = 8192;
+    // Pages in the write-ahead log (0 for an in-memory store).
+    int WalFrames() const { return LogFrames; }
+
     // True for an entry of any type.
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -106,5 +118,10 @@ private:
     Statement DeleteAllStatement;
     int BatchDepth = 0;
     bool bInTransaction = false;
+    int LogFrames = 0;
+    void Checkpoint();
+    // Commits a change of the file's user version (which nothing reads) into an empty log.
+    bool StartLog();
+    static int OnWalCommit(void* store, sqlite3* db, const char* name, int frames);
 };
 } // namespace tessel

@@ -93,6 +93,12 @@ void GameInst::OnApplicationPause(bool bPaused)
     {
         SaveGame(true);
     }
+    else
+    {
+        // Back from the background, nobody waits on a save: the store's log is tidied now,
+        // so that every save stays one sync of the log.
+        Prefs::CheckpointIfDue();
+    }
 }
 
 void GameInst::OnTermsClick() { GetSceneObject().GetEngine().GetScenes().LoadScene(MainScene); }
@@ -142,6 +148,9 @@ void GameInst::SaveGame(bool bOnClose)
     {
         return;
     }
+    // One commit for everything the save writes (the installation key on a first save, and
+    // the record): one sync, and a killed process finds all of it or none.
+    const PrefStore::Batch batch(Prefs::Store());
     if (!UserInfo)
     {
         Log::Warning("Null user!");

@@ -184,3 +184,32 @@ TEST(PrefStoreDamage, BatchIsOneCommitThatAKilledRunFindsWholeOrNotAtAll)
     store->SetInt("BestScore", 3);
     EXPECT_EQ(FirstValue(file, "SELECT value FROM prefs WHERE key = 'BestScore'"), "3");
 }
+
+TEST(PrefStoreDamage, AStoreWhoseHeaderSaysUnsupportedFormatIsMovedAsideNotKeptInMemoryForEver)
+{
+    // Found by fuzzing: four bytes of the header (the schema format) changed. SQLite answers
+    // a plain error, "unsupported file format"; the store used to run in memory at every start
+    // and leave the file in place, so no setting and no game was ever kept again.
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / PrefStore::FileName;
+    {
+        auto store = PrefStore::OpenInFolder(folder.Path());
+        store->SetInt("Lang", 3);
+    }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 48u);
+    bytes.replace(44, 4, std::string("\0\0\0\5", 4));
+    WriteFile(file, bytes);
+
+    WallClock::ScopedOverride clock(DateTime{2027, 1, 4, 6, 40, 0});
+    LogCapture capture;
+    auto store = PrefStore::OpenInFolder(folder.Path());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(CountErrors(capture, (folder.Path() / "prefs.db.corrupt-20270104-064000").string()), 1);
+    EXPECT_EQ(CountErrors(capture, "kept in memory"), 0);
+    store->SetInt("VibrOnOff", 0);
+    store.reset();
+    LogCapture again;
+    EXPECT_EQ(PrefStore::OpenInFolder(folder.Path())->GetInt("VibrOnOff", 1), 0);
+    EXPECT_EQ(again.CountLevel(LogLevel::Error), 0);
+}

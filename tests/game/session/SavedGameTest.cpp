@@ -274,7 +274,9 @@ TEST_F(SavedGame, AnUnreadableRecordStartsANewGameAndIsKeptAside)
         {"not JSON", Base64::Encode(std::vector<std::uint8_t>{1, 2, 3, 250, 251})},
         {"another installation's key", info.ToStoredText(std::string(48, 'k'))},
         {"a negative score", WithValues(info, [](AllSaveInfo& record) { record.Score = -5; })},
-        {"a power beyond 40", WithValues(info, [](AllSaveInfo& record) { (*record.CubeSaveInfos)[0].Pow = 41; })},
+        {"a power beyond 40", WithValues(info, [](AllSaveInfo& record) {
+             record.CubeSaveInfos = std::vector<CubeSaveInfo>{CubeSaveInfo{{0.0f, 0.0f, 5.0f}, {}, {}, 41}};
+         })},
         {"a negative bomb stock", WithValues(info, [](AllSaveInfo& record) { record.UserBombs = -1; })},
     };
     for (const auto& c : cases)
