@@ -2,9 +2,9 @@
 // record, each on its own and all three together. A record that reads must write and
 // read back as the same record.
 #include "FuzzSupport.h"
-#include "game/session/AllSaveInfo.h"
-#include "game/session/Base64.h"
-#include "game/session/XOREncryption.h"
+#include "game/core/AllSaveInfo.h"
+#include "game/framework/Base64.h"
+#include "game/framework/XOREncryption.h"
 
 #include <cstdlib>
 

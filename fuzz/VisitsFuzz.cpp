@@ -4,7 +4,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/Prefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "game/session/Persistence.h"
 #include "game/session/VisitedTimesWrapper.h"
 
