@@ -93,6 +93,7 @@ private:
     bool bStarted = false;
     bool bLive = false; // OnEnable delivered and OnDisable not yet
     int ListSlots[3] = {-1, -1, -1};
+    int LiveSlot = -1; // place in the engine's live list of its type, if one is kept
     int RoutineCount = 0;
 };
 

@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/net/HttpClient.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 
@@ -17,6 +14,10 @@ Engine* CurrentEngine = nullptr;
 // Waits and run-until targets within this many seconds count as reached: frame lengths
 // like 0.02 s are not exact in binary, and a sum of them must still reach 0.1 s.
 constexpr double TimeEpsilon = 1e-5;
+// The live lists start with room for a busy scene, so that steady play does not grow them.
+constexpr std::size_t ReservedLiveComponents = 512;
+int NextLiveListIndex = 0;
+
 } // namespace
 
 Engine::Engine()
@@ -24,8 +25,6 @@ Engine::Engine()
     assert(!CurrentEngine && "one engine at a time");
     CurrentEngine = this;
     Scenes = std::make_unique<SceneManager>(*this);
-    Routines = std::make_unique<RoutineScheduler>(*this);
-    Tweens = std::make_unique<TweenManager>();
 }
 
 Engine::~Engine()
@@ -35,8 +34,14 @@ Engine::~Engine()
     DestroyScene(Scenes->GetActiveScene());
     DestroyScene(Scenes->GetKeptScene());
     ProcessDeferredDestroys();
-    Tweens->KillAll();
-    Routines->StopEverything();
+    if (Tweens)
+    {
+        Tweens->KillAll();
+    }
+    if (Routines)
+    {
+        Routines->StopEverything();
+    }
     FreeGraveyard();
     Objects.clear();
     Routines.reset();
@@ -56,13 +61,13 @@ Engine& Engine::Current()
 
 bool Engine::HasCurrent() { return CurrentEngine != nullptr; }
 
-HttpClient& Engine::GetHttp()
+void Engine::StopRoutinesOf(Component& component)
 {
-    if (!Http)
+    // A component counts routines only once one was started, so the scheduler exists then.
+    if (component.RoutineCount > 0 && Routines)
     {
-        Http = std::make_unique<HttpClient>();
+        Routines->StopAll(component);
     }
-    return *Http;
 }
 
 SceneObject& Engine::NewObject(std::string name, Scene* scene, bool bTemplate, bool bActivate)
@@ -229,6 +234,7 @@ void Engine::GoLive(Component& component)
 {
     component.bLive = true;
     ++LiveVersion;
+    AddToLiveList(component);
     const std::uint32_t callbacks = component.Type->Callbacks;
     if (callbacks & ListensToContacts)
     {
@@ -257,6 +263,7 @@ void Engine::GoDormant(Component& component)
 {
     component.bLive = false;
     ++LiveVersion;
+    RemoveFromLiveList(component);
     if (component.Type->Callbacks & ListensToContacts)
     {
         component.Owner->UpdateContactHearers();
@@ -289,10 +296,7 @@ void Engine::DestroyTree(SceneObject& object)
                 {
                     continue;
                 }
-                if (c.RoutineCount > 0)
-                {
-                    engine.Routines->StopAll(c);
-                }
+                engine.StopRoutinesOf(c);
                 if (c.bAwoken)
                 {
                     c.bAwoken = false;
@@ -348,10 +352,7 @@ void Engine::DestroyComponentNow(Component& component)
     {
         GoDormant(component);
     }
-    if (component.RoutineCount > 0)
-    {
-        Routines->StopAll(component);
-    }
+    StopRoutinesOf(component);
     if (component.bAwoken)
     {
         component.bAwoken = false;
@@ -539,8 +540,104 @@ void Engine::PhysicsStep()
     {
         Physics->StepPhysics(Time::FixedDeltaTime);
     }
-    Routines->ResumePhysicsStep();
+    if (Routines)
+    {
+        Routines->ResumePhysicsStep();
+    }
     Clock.bInPhysicsStep = false;
+}
+
+void Engine::AddToLiveList(Component& component)
+{
+    const int index = component.Type->LiveListIndex;
+    if (index < 0 || index >= static_cast<int>(LiveLists.size()) || component.Owner->bTemplate)
+    {
+        return;
+    }
+    LiveList& list = LiveLists[static_cast<std::size_t>(index)];
+    if (!list.bKept || component.LiveSlot >= 0)
+    {
+        return;
+    }
+    component.LiveSlot = static_cast<int>(list.Items.size());
+    list.Items.push_back(&component);
+    list.bInOrder = false;
+}
+
+void Engine::RemoveFromLiveList(Component& component)
+{
+    if (component.LiveSlot < 0)
+    {
+        return;
+    }
+    LiveList& list = LiveLists[static_cast<std::size_t>(component.Type->LiveListIndex)];
+    const auto slot = static_cast<std::size_t>(component.LiveSlot);
+    assert(slot < list.Items.size() && list.Items[slot] == &component);
+    list.Items[slot] = list.Items.back();
+    list.Items[slot]->LiveSlot = static_cast<int>(slot);
+    list.Items.pop_back();
+    component.LiveSlot = -1;
+    list.bInOrder = false;
+}
+
+const std::vector<Component*>& Engine::LiveListOf(const ComponentType& type)
+{
+    if (type.LiveListIndex < 0)
+    {
+        type.LiveListIndex = NextLiveListIndex++;
+    }
+    const auto index = static_cast<std::size_t>(type.LiveListIndex);
+    if (index >= LiveLists.size())
+    {
+        LiveLists.resize(index + 1);
+    }
+    LiveList& list = LiveLists[index];
+    if (!list.bKept)
+    {
+        // The first time in this engine: collect those live already.
+        list.bKept = true;
+        list.Items.reserve(ReservedLiveComponents);
+        for (const auto& object : Objects)
+        {
+            if (!object || !object->IsAlive() || object->bTemplate)
+            {
+                continue;
+            }
+            for (const SceneObject::ComponentSlot& slot : object->Components)
+            {
+                if (slot.Type == &type && slot.Part->IsAlive() && slot.Part->bLive)
+                {
+                    slot.Part->LiveSlot = static_cast<int>(list.Items.size());
+                    list.Items.push_back(slot.Part.get());
+                }
+            }
+        }
+    }
+    if (!list.bInOrder)
+    {
+        // Objects keep their relative places when the store is compacted, so the order
+        // stays right until a component joins or leaves.
+        // Where a component stands in FindObjectsOfType's order: its object's place in
+        // creation order, then its own place on the object.
+        const auto orderOf = [](const Component* component) {
+            const SceneObject& owner = *component->Owner;
+            int place = 0;
+            while (place < static_cast<int>(owner.Components.size()) &&
+                   owner.Components[static_cast<std::size_t>(place)].Part.get() != component)
+            {
+                ++place;
+            }
+            return std::pair{owner.StoreIndex, place};
+        };
+        std::sort(list.Items.begin(), list.Items.end(),
+                  [&orderOf](const Component* a, const Component* b) { return orderOf(a) < orderOf(b); });
+        for (std::size_t i = 0; i < list.Items.size(); ++i)
+        {
+            list.Items[i]->LiveSlot = static_cast<int>(i);
+        }
+        list.bInOrder = true;
+    }
+    return list.Items;
 }
 
 void Engine::Step(float realSeconds)
@@ -578,8 +675,14 @@ void Engine::Step(float realSeconds)
 
     FlushStarts();
     RunList(Updates, &Component::Update);
-    Routines->ResumeFrame();
-    Tweens->Update(Clock.DeltaTime, Clock.RealDeltaTime);
+    if (Routines)
+    {
+        Routines->ResumeFrame();
+    }
+    if (Tweens)
+    {
+        Tweens->Update(Clock.DeltaTime, Clock.RealDeltaTime);
+    }
     RunList(LateUpdates, &Component::LateUpdate);
 
     ProcessDeferredDestroys();

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
 
@@ -162,10 +161,7 @@ void SceneObject::PropagateActive(bool bActive)
                 engine.GoDormant(c);
             }
             // Deactivating an object ends the routines of its components.
-            if (c.RoutineCount > 0)
-            {
-                engine.GetRoutines().StopAll(c);
-            }
+            engine.StopRoutinesOf(c);
         }
         const std::vector<Transform*>& children = TransformPart->Children;
         for (std::size_t i = 0; i < children.size(); ++i)
