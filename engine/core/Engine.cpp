@@ -14,10 +14,6 @@ Engine* CurrentEngine = nullptr;
 // Waits and run-until targets within this many seconds count as reached: frame lengths
 // like 0.02 s are not exact in binary, and a sum of them must still reach 0.1 s.
 constexpr double TimeEpsilon = 1e-5;
-// The live lists start with room for a busy scene, so that steady play does not grow them.
-constexpr std::size_t ReservedLiveComponents = 512;
-int NextLiveListIndex = 0;
-
 } // namespace
 
 Engine::Engine()
@@ -43,6 +39,7 @@ Engine::~Engine()
         Routines->StopEverything();
     }
     FreeGraveyard();
+    TypeLists.Clear();
     Objects.clear();
     Routines.reset();
     Tweens.reset();
@@ -234,7 +231,7 @@ void Engine::GoLive(Component& component)
 {
     component.bLive = true;
     ++LiveVersion;
-    AddToLiveList(component);
+    TypeLists.Add(ComponentTypeLists::Live, component);
     const std::uint32_t callbacks = component.Type->Callbacks;
     if (callbacks & ListensToContacts)
     {
@@ -263,7 +260,7 @@ void Engine::GoDormant(Component& component)
 {
     component.bLive = false;
     ++LiveVersion;
-    RemoveFromLiveList(component);
+    TypeLists.Remove(ComponentTypeLists::Live, component);
     if (component.Type->Callbacks & ListensToContacts)
     {
         component.Owner->UpdateContactHearers();
@@ -332,6 +329,7 @@ void Engine::Bury(SceneObject& object)
     }
     for (auto& slot : object.Components)
     {
+        TypeLists.Remove(ComponentTypeLists::Existing, *slot.Part);
         slot.Part->MarkDestroyed();
     }
     object.MarkDestroyed();
@@ -358,6 +356,7 @@ void Engine::DestroyComponentNow(Component& component)
         component.bAwoken = false;
         component.OnDestroy();
     }
+    TypeLists.Remove(ComponentTypeLists::Existing, component);
     component.MarkDestroyed();
     // The dead component stays in its object's list (skipped by every look-up) until the
     // end of the frame, so that a walk over the list in progress is not disturbed.
@@ -545,99 +544,6 @@ void Engine::PhysicsStep()
         Routines->ResumePhysicsStep();
     }
     Clock.bInPhysicsStep = false;
-}
-
-void Engine::AddToLiveList(Component& component)
-{
-    const int index = component.Type->LiveListIndex;
-    if (index < 0 || index >= static_cast<int>(LiveLists.size()) || component.Owner->bTemplate)
-    {
-        return;
-    }
-    LiveList& list = LiveLists[static_cast<std::size_t>(index)];
-    if (!list.bKept || component.LiveSlot >= 0)
-    {
-        return;
-    }
-    component.LiveSlot = static_cast<int>(list.Items.size());
-    list.Items.push_back(&component);
-    list.bInOrder = false;
-}
-
-void Engine::RemoveFromLiveList(Component& component)
-{
-    if (component.LiveSlot < 0)
-    {
-        return;
-    }
-    LiveList& list = LiveLists[static_cast<std::size_t>(component.Type->LiveListIndex)];
-    const auto slot = static_cast<std::size_t>(component.LiveSlot);
-    assert(slot < list.Items.size() && list.Items[slot] == &component);
-    list.Items[slot] = list.Items.back();
-    list.Items[slot]->LiveSlot = static_cast<int>(slot);
-    list.Items.pop_back();
-    component.LiveSlot = -1;
-    list.bInOrder = false;
-}
-
-const std::vector<Component*>& Engine::LiveListOf(const ComponentType& type)
-{
-    if (type.LiveListIndex < 0)
-    {
-        type.LiveListIndex = NextLiveListIndex++;
-    }
-    const auto index = static_cast<std::size_t>(type.LiveListIndex);
-    if (index >= LiveLists.size())
-    {
-        LiveLists.resize(index + 1);
-    }
-    LiveList& list = LiveLists[index];
-    if (!list.bKept)
-    {
-        // The first time in this engine: collect those live already.
-        list.bKept = true;
-        list.Items.reserve(ReservedLiveComponents);
-        for (const auto& object : Objects)
-        {
-            if (!object || !object->IsAlive() || object->bTemplate)
-            {
-                continue;
-            }
-            for (const SceneObject::ComponentSlot& slot : object->Components)
-            {
-                if (slot.Type == &type && slot.Part->IsAlive() && slot.Part->bLive)
-                {
-                    slot.Part->LiveSlot = static_cast<int>(list.Items.size());
-                    list.Items.push_back(slot.Part.get());
-                }
-            }
-        }
-    }
-    if (!list.bInOrder)
-    {
-        // Objects keep their relative places when the store is compacted, so the order
-        // stays right until a component joins or leaves.
-        // Where a component stands in FindObjectsOfType's order: its object's place in
-        // creation order, then its own place on the object.
-        const auto orderOf = [](const Component* component) {
-            const SceneObject& owner = *component->Owner;
-            int place = 0;
-            while (place < static_cast<int>(owner.Components.size()) &&
-                   owner.Components[static_cast<std::size_t>(place)].Part.get() != component)
-            {
-                ++place;
-            }
-            return std::pair{owner.StoreIndex, place};
-        };
-        std::sort(list.Items.begin(), list.Items.end(),
-                  [&orderOf](const Component* a, const Component* b) { return orderOf(a) < orderOf(b); });
-        for (std::size_t i = 0; i < list.Items.size(); ++i)
-        {
-            list.Items[i]->LiveSlot = static_cast<int>(i);
-        }
-        list.bInOrder = true;
-    }
-    return list.Items;
 }
 
 void Engine::Step(float realSeconds)

@@ -15,6 +15,7 @@
 //   8. the render hook.
 // Tests drive it with Step / RunFrames / RunUntil: frames of chosen lengths, real and game
 // time both controlled, no sleeping. One engine exists at a time (Engine::Current()).
+#include "engine/core/ComponentTypeLists.h"
 #include "engine/core/FrameStages.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -78,13 +79,25 @@ public:
     void DestroyImmediate(Component& component);
 
     // Look-ups over the loaded scenes (the active one and the kept one); templates are
-    // never found, inactive objects only when asked.
+    // never found, inactive objects only when asked. Those by a final type read the
+    // engine's list of that type (ComponentTypeLists) instead of visiting every object.
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     SceneObject* FindObjectByName(std::string_view name) const;
     template <class T>
     T* FindObjectOfType(bool bIncludeInactive = false) const
     {
+        if constexpr (std::is_final_v<T>)
+        {
+            for (Component* component : TypeLists.Of(ComponentTypeLists::Existing, ComponentTypeOf<T>(), Objects))
+            {
+                if (IsFindable(component->Owner, bIncludeInactive))
+                {
+                    return static_cast<T*>(component);
+                }
+            }
+            return nullptr;
+        }
         for (const auto& object : Objects)
         {
             if (IsFindable(object.get(), bIncludeInactive))
@@ -100,6 +113,17 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool bIncludeInactive = false) const
     {
+        if constexpr (std::is_final_v<T>)
+        {
+            for (Component* component : TypeLists.Of(ComponentTypeLists::Existing, ComponentTypeOf<T>(), Objects))
+            {
+                if (IsFindable(component->Owner, bIncludeInactive))
+                {
+                    out.push_back(static_cast<T*>(component));
+                }
+            }
+            return;
+        }
         for (const auto& object : Objects)
         {
             if (IsFindable(object.get(), bIncludeInactive))
@@ -118,7 +142,7 @@ public:
     void GetLiveComponents(std::vector<T*>& out)
     {
         static_assert(std::is_final_v<T> && std::is_base_of_v<Component, T>, "live lists hold one final type");
-        for (Component* component : LiveListOf(ComponentTypeOf<T>()))
+        for (Component* component : TypeLists.Of(ComponentTypeLists::Live, ComponentTypeOf<T>(), Objects))
         {
             out.push_back(static_cast<T*>(component));
         }
@@ -168,9 +192,6 @@ private:
     void DestroyScene(Scene& scene);
     void PhysicsStep();
     void StopRoutinesOf(Component& component);
-    const std::vector<Component*>& LiveListOf(const ComponentType& type);
-    void AddToLiveList(Component& component);
-    void RemoveFromLiveList(Component& component);
 
     ClockState Clock;
     std::unique_ptr<SceneManager> Scenes;
@@ -190,16 +211,8 @@ private:
     UpdateList Updates{0};
     UpdateList LateUpdates{1};
     UpdateList FixedUpdates{2};
-    // Live components of the types asked for, by ComponentType::LiveListIndex; a list is
-    // kept from the first time its type is asked for, and put back into creation order
-    // (FindObjectsOfType's) when asked for after a change.
-    struct LiveList
-    {
-        std::vector<Component*> Items;
-        bool bKept = false;
-        bool bInOrder = true;
-    };
-    std::vector<LiveList> LiveLists;
+    // Lists of the components of the types looked up (made on the first look-up).
+    mutable ComponentTypeLists TypeLists;
 
     std::function<void()> InputHook;
     std::function<void()> RenderHook;

@@ -66,7 +66,9 @@ void SceneObject::SetActive(bool bActive)
 void SceneObject::AddComponentEntry(std::unique_ptr<Component> component)
 {
     const ComponentType* type = component->Type;
+    Component& added = *component;
     Components.push_back({std::move(component), type});
+    OwningEngine->TypeLists.Add(ComponentTypeLists::Existing, added);
 }
 
 void SceneObject::DropDeadComponents()

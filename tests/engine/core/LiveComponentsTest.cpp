@@ -1,6 +1,7 @@
-// The engine's per-type lists of live components answer as a scan of every object would:
-// FindObjectsOfType filtered by IsActiveAndEnabled, in the same order, through any mix of
-// enabling, activating, re-parenting, cloning and destroying.
+// The engine's per-type lists answer as a walk over every object would: look-ups by a
+// final type (FindObjectOfType, FindObjectsOfType, GetLiveComponents) give what a look-up
+// by an interface (which visits every object) gives, in the same order, through any mix
+// of enabling, activating, re-parenting, cloning and destroying.
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -8,27 +9,69 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
 {
 using namespace tessel;
 
-class Marker final : public Component
+// Interfaces: a look-up by one of them cannot use a list and visits every object.
+struct MarkerFace
+{
+    virtual ~MarkerFace() = default;
+};
+
+struct OtherFace
+{
+    virtual ~OtherFace() = default;
+};
+
+class Marker final : public Component, public MarkerFace
 {
 };
 
-class Other final : public Component
+class Other final : public Component, public OtherFace
 {
 };
 
 template <class T>
-std::vector<T*> ByScan(const Engine& engine)
+using FaceOf = std::conditional_t<std::is_same_v<T, Marker>, MarkerFace, OtherFace>;
+
+// The components of type T found by visiting every object (through T's interface).
+template <class T>
+std::vector<T*> ByScan(const Engine& engine, bool bIncludeInactive = false)
 {
+    std::vector<FaceOf<T>*> faces;
+    engine.FindObjectsOfType(faces, bIncludeInactive);
     std::vector<T*> found;
-    engine.FindObjectsOfType(found);
+    for (FaceOf<T>* face : faces)
+    {
+        found.push_back(dynamic_cast<T*>(face));
+    }
+    return found;
+}
+
+template <class T>
+std::vector<T*> LiveByScan(const Engine& engine)
+{
+    std::vector<T*> found = ByScan<T>(engine);
     std::erase_if(found, [](const T* component) { return !component->IsActiveAndEnabled(); });
     return found;
+}
+
+template <class T>
+std::vector<T*> ByType(const Engine& engine, bool bIncludeInactive = false)
+{
+    std::vector<T*> found;
+    engine.FindObjectsOfType(found, bIncludeInactive);
+    return found;
+}
+
+template <class T>
+T* FirstOf(const std::vector<T*>& components)
+{
+    return components.empty() ? nullptr : components.front();
 }
 
 template <class T>
@@ -141,11 +184,17 @@ TEST(LiveComponents, ListsAnswerAsAScanOfEveryObjectThroughAnyChange)
         {
             engine.Step(1.0f / 60.0f); // deferred destroys and the compaction of the store
         }
-        ASSERT_EQ(ByList<Marker>(engine), ByScan<Marker>(engine));
-        // A type asked for late starts from what is live then.
+        ASSERT_EQ(ByList<Marker>(engine), LiveByScan<Marker>(engine));
+        for (bool bIncludeInactive : {false, true})
+        {
+            ASSERT_EQ(ByType<Marker>(engine, bIncludeInactive), ByScan<Marker>(engine, bIncludeInactive));
+            ASSERT_EQ(engine.FindObjectOfType<Marker>(bIncludeInactive), FirstOf(ByScan<Marker>(engine, bIncludeInactive)));
+        }
+        // A type asked for late starts from what there is then.
         if (round >= 200)
         {
-            ASSERT_EQ(ByList<Other>(engine), ByScan<Other>(engine));
+            ASSERT_EQ(ByList<Other>(engine), LiveByScan<Other>(engine));
+            ASSERT_EQ(ByType<Other>(engine, true), ByScan<Other>(engine, true));
         }
     }
     EXPECT_FALSE(ByList<Marker>(engine).empty()) << "the run left something live to compare";
@@ -157,10 +206,12 @@ TEST(LiveComponents, TemplatesAreNeverListedTheirCopiesAre)
     SceneObject& original = engine.GetScenes().GetActiveScene().CreateTemplate("Template");
     original.AddComponent<Marker>();
     EXPECT_TRUE(ByList<Marker>(engine).empty());
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(true), nullptr);
     SceneObject* copy = engine.Instantiate(original);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(ByList<Marker>(engine), std::vector<Marker*>{copy->GetComponent<Marker>()});
-    EXPECT_EQ(ByList<Marker>(engine), ByScan<Marker>(engine));
+    EXPECT_EQ(ByList<Marker>(engine), LiveByScan<Marker>(engine));
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(true), copy->GetComponent<Marker>());
 }
 
 TEST(LiveComponents, EveryEngineKeepsItsOwnLists)
