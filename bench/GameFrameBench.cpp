@@ -239,15 +239,24 @@ int ContactPoints(btDispatcher& dispatcher)
 
 // The timed parts, kept out of line so that a profiler can be pointed at them alone.
 [[gnu::noinline]] void TimedFrame(GameRun& run) { run.TheEngine.Step(FrameSeconds); }
-[[maybe_unused]] [[gnu::noinline]] void TimedDraw(GameRun& run) { run.Renderer.RenderFrame(run.TheEngine, run.Device); }
+// The time the frame renderer's three parts took, summed over the run.
 struct DrawParts
 {
-    std::chrono::steady_clock::duration Scene{}, Text{}, Ui{};
+    std::chrono::steady_clock::duration Scene{};
+    std::chrono::steady_clock::duration Text{};
+    std::chrono::steady_clock::duration Ui{};
 };
-[[gnu::noinline]] void TimedDrawParts(GameRun& run, DrawParts& parts)
+
+// What FrameRenderer::RenderFrame does, with each part timed.
+[[gnu::noinline]] void TimedDraw(GameRun& run, DrawParts& parts)
 {
     using Clock = std::chrono::steady_clock;
     Camera* camera = run.TheEngine.FindObjectOfType<Camera>();
+    if (!camera || !camera->IsActiveAndEnabled())
+    {
+        run.Renderer.RenderFrame(run.TheEngine, run.Device);
+        return;
+    }
     const auto a = Clock::now();
     run.Renderer.GetScene().Render(run.TheEngine, run.Device, *camera);
     const auto b = Clock::now();
@@ -322,7 +331,7 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
             engineContacts += ContactPoints(*run.World.GetBulletWorld().getDispatcher());
         }
         const Clock::time_point drawStart = Clock::now();
-        TimedDrawParts(run, parts);
+        TimedDraw(run, parts);
         const Clock::time_point drawn = Clock::now();
         Clock::duration rawTime{};
         if (steps > 0)
