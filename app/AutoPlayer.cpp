@@ -12,6 +12,7 @@
 #include "game/core/GameMode.h"
 #include "game/core/TouchControl.h"
 #include "game/scenes/FieldLook.h"
+#include "game/screens/GameUI.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -57,6 +58,20 @@ constexpr int TapCooldownFrames = 30;
 // Name of the game-over panel's play-again button in the game scene.
 constexpr std::string_view PlayAgainButtonName = "PlayAgain";
 constexpr std::string_view AcceptTermsButtonName = "AcceptTerms";
+// The offer panels' buttons in the game scene, and how often the bot takes each offer.
+constexpr std::string_view WowTakeName = "WowTake";
+constexpr std::string_view WowMissName = "WowMiss";
+constexpr std::string_view ReviveWatchName = "ReviveWatch";
+constexpr std::string_view ReviveSkipName = "ReviveSkip";
+constexpr std::string_view BuyWatchName = "BuyPerkWatch";
+constexpr std::string_view BuyCloseName = "BuyPerkClose";
+constexpr float TakeGiftChance = 0.8f;
+constexpr float ReviveChance = 0.7f;
+constexpr float BuyPerkChance = 0.75f;
+// Presses of a video button that bring no video before the bot gives up on it.
+constexpr int VideoTapsMax = 3;
+// Share of ready cubes for which the bot presses a perk button first.
+constexpr float PerkPressChance = 0.04f;
 // Room for a crowded field, so that planning never allocates.
 constexpr std::size_t FieldCapacity = 128;
 
@@ -70,7 +85,7 @@ float Gaussian(Random& random)
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed, BotSkill skill)
-    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed)
+    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed), PanelChoices(seed ^ 0x9a4e15ull)
 {
     Field.reserve(FieldCapacity);
 }
@@ -304,12 +319,14 @@ bool AutoPlayer::IsFieldSettled() const
     return true;
 }
 
-bool AutoPlayer::TryTapButton(std::string_view name)
+bool AutoPlayer::TryTapButton(std::string_view name) { return TryTapObject(Engine::Current().FindObjectByName(name)); }
+
+bool AutoPlayer::TryTapObject(SceneObject* object)
 {
-    SceneObject* object = Engine::Current().FindObjectByName(name);
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
-    if (!button || !rect || !button->IsInteractable() || !CanvasGroup::BlocksRaycasts(*object))
+    if (!button || !rect || !object->IsActiveInHierarchy() || !button->IsInteractable() ||
+        !CanvasGroup::BlocksRaycasts(*object))
     {
         return false;
     }
@@ -339,6 +356,14 @@ void AutoPlayer::BeforeFrame()
     }
     game::GameMode* mode = game::GameMode::I();
     const game::TouchControl* touch = mode->TouchControl.Get();
+    // A drag under way is finished first (two frames), so that no touch is left down.
+    if ((Phase == Step::Wait || Phase == Step::Released) && HandlePanels())
+    {
+        Phase = Step::Wait;
+        WaitFrames = 0;
+        ThrowAt = -1.0;
+        return;
+    }
     if (mode->bIsGameover)
     {
         Phase = Step::Wait;
@@ -377,6 +402,11 @@ void AutoPlayer::BeforeFrame()
             return;
         }
         ThrowAt = -1.0;
+        if (MaybePressPerk())
+        {
+            WaitFrames = 0;
+            return;
+        }
         float aimX = 0.0f;
         if (!PlanAim(aimX))
         {
@@ -412,6 +442,77 @@ void AutoPlayer::BeforeFrame()
         }
         return;
     }
+}
+
+bool AutoPlayer::HandlePanels()
+{
+    const game::GameUI* ui = game::GameMode::I()->GameUI.Get();
+    if (!ui)
+    {
+        return false;
+    }
+    struct Offer
+    {
+        const game::PopupPanel* Panel;
+        float VideoChance;
+        std::string_view Video;
+        std::string_view Decline;
+    };
+    const Offer offers[] = {
+        {ui->WowPanel.Get(), TakeGiftChance, WowTakeName, WowMissName},
+        {ui->RevivePanel.Get(), ReviveChance, ReviveWatchName, ReviveSkipName},
+        {ui->BuyPerksPanel.Get(), BuyPerkChance, BuyWatchName, BuyCloseName},
+    };
+    for (const Offer& offer : offers)
+    {
+        if (!offer.Panel || !offer.Panel->GetSceneObject().IsActiveInHierarchy())
+        {
+            continue;
+        }
+        const SceneObject* panel = &offer.Panel->GetSceneObject();
+        if (offer.Panel->IsClosing())
+        {
+            ChoicePanel = nullptr; // the next opening is a new choice
+            return true;
+        }
+        if (ChoicePanel != panel)
+        {
+            ChoicePanel = panel;
+            bChoseVideo = PanelChoices.Value() < offer.VideoChance;
+            VideoTaps = 0;
+        }
+        if (TapCooldown > 0)
+        {
+            return true;
+        }
+        // A video button that brought nothing a few times: no video is to be had.
+        const bool bVideo = bChoseVideo && VideoTaps < VideoTapsMax;
+        if (TryTapButton(bVideo ? offer.Video : offer.Decline))
+        {
+            VideoTaps += bVideo ? 1 : 0;
+            TapCooldown = TapCooldownFrames * 2;
+        }
+        return true;
+    }
+    ChoicePanel = nullptr;
+    return false;
+}
+
+bool AutoPlayer::MaybePressPerk()
+{
+    // The casual player, like a person, tries the perks; the others keep to the cubes.
+    if (Skill != BotSkill::Casual || PanelChoices.Value() >= PerkPressChance)
+    {
+        return false;
+    }
+    const game::GameUI* ui = game::GameMode::I()->GameUI.Get();
+    SceneObject* header = ui ? ui->HeaderObject.Get() : nullptr;
+    if (!header)
+    {
+        return false;
+    }
+    Transform* button = header->GetTransform().Find(PanelChoices.Value() < 0.5f ? "Bomb" : "Doubler");
+    return button && TryTapObject(&button->GetSceneObject());
 }
 
 } // namespace tessel

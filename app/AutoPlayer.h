@@ -11,7 +11,12 @@
 //           the lane (a direct hit of an equal cube, the chain its merge starts, where an
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
-// run it accepts the terms panel the same way. It reads game state only to decide; every
+// run it accepts the terms panel the same way. Now and then, with a cube ready, the casual
+// player presses the bomb or the doubler button instead of throwing at once (a loaded perk is then thrown
+// as a cube would be). The game's offers it answers as a person would, choosing once per
+// opening from its seed: on the reward panel it mostly takes the gift for a video, else
+// (or when no video comes) it waits for the miss control; on the revive it mostly watches,
+// else skips; on the perk-for-video panel it mostly watches, else closes it. It reads game state only to decide; every
 // action goes through Input. A rewarded video on screen it watches or closes as a person
 // would (AdViewer.h), doing nothing else meanwhile.
 #include "app/AdViewer.h"
@@ -28,6 +33,7 @@ namespace tessel
 {
 class Engine;
 class Input;
+class SceneObject;
 
 class AutoPlayer
 {
@@ -73,6 +79,11 @@ private:
     bool IsFieldSettled() const;
     // Taps the centre of the named button when it takes input.
     bool TryTapButton(std::string_view name);
+    bool TryTapObject(SceneObject* object);
+    // Answers an open offer panel; true while one is open (the bot does nothing else then).
+    bool HandlePanels();
+    // Presses a perk button now and then when a cube is ready; true when it pressed one.
+    bool MaybePressPerk();
 
     Input& TheInput;
     BotSkill Skill;
@@ -90,5 +101,11 @@ private:
     float AimLimit = 0.0f;
     std::vector<FieldCube> Field;
     AdViewer Videos;
+    // The offer panels: their own random source, so that the throws' choices stay those
+    // of the seed. The choice holds for one opening of one panel.
+    Random PanelChoices;
+    const SceneObject* ChoicePanel = nullptr;
+    bool bChoseVideo = false;
+    int VideoTaps = 0;
 };
 } // namespace tessel

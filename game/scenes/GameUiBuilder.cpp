@@ -7,7 +7,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/scenes/BuyPerksPanelBuilder.h"
+#include "game/scenes/RevivePanelBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/scenes/WowPanelBuilder.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GameUI.h"
 
@@ -314,6 +317,9 @@ GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
     parts.Popups = &popups.GetTransform();
     parts.GameOver = &BuildGameOverPanel(scene, popups.GetTransform());
     ui->GameOverPanel = parts.GameOver;
+    ui->RevivePanel = &BuildRevivePanel(scene, popups.GetTransform());
+    ui->WowPanel = &BuildWowPanel(scene, popups.GetTransform());
+    ui->BuyPerksPanel = &BuildBuyPerksPanel(scene, popups.GetTransform());
 
     root.SetActive(true);
     return parts;

@@ -1,5 +1,7 @@
 #include "game/ui/Panel.h"
 
+#include "game/ui/PanelOpenCounts.h"
+
 namespace tessel::game
 {
 void Panel::Show()
@@ -10,6 +12,8 @@ void Panel::Show()
     }
     IsPanelShown = true;
     IsShowingAnim = true;
+    // Counted by the most derived class, so every kind of panel is counted here.
+    PanelOpenCounts::Note(GetType().Name);
     OnShowStart();
 }
 

@@ -13,6 +13,8 @@
 #include "game/core/AllCubes.h"
 #include "game/core/GameMode.h"
 #include "game/scenes/GameScenes.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/DesktopAdNetwork.h"
 #include "tests/app/RunTessel.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ TEST(AutoPlay, SameSeedSameSummary)
 
 TEST(AutoPlay, PlaysThreeGamesEndingEachOverTheEdgeAndRestartingThroughThePanel)
 {
+    // No video to be had: each game over goes straight to the game-over panel (a revive
+    // is offered only while a video is ready).
+    sdk::DesktopAdSettings noFill;
+    noFill.FillRate = 0.0f;
+    sdk::DesktopAdNetwork network(noFill, 5);
+    sdk::ScopedAdNetwork install(network);
     ScopedInMemoryPrefs prefs;
     Engine engine;
     PhysicsWorld world(engine);
