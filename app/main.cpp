@@ -6,6 +6,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
+#include "game/net/ServerConnection.h"
 #include "game/platform/GameServicesController.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/ads/DesktopAdSettings.h"
@@ -170,6 +171,11 @@ int main(int argc, char** argv)
                    "as the revive panel does")
         ->type_name("S")
         ->check(CLI::PositiveNumber);
+    std::string connectivityUrl;
+    app.add_option("--connectivity-url", connectivityUrl,
+                   "Testing aid: the address the connectivity check before a video asks (default: the build "
+                   "setting ConnectivityCheckUrl)")
+        ->type_name("URL");
     bool bStats = false;
     app.add_flag("--stats", bStats, "Print a report of the analytics kept in the data folder and exit");
 #ifndef NDEBUG
@@ -199,6 +205,10 @@ int main(int argc, char** argv)
     if (!dataDir.empty())
     {
         tessel::DataFolder::SetExplicit(dataDir);
+    }
+    if (!connectivityUrl.empty())
+    {
+        tessel::game::ServerConnection::SetConnectivityCheckUrlForTests(connectivityUrl);
     }
     if (bListNotifications)
     {
