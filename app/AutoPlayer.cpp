@@ -12,7 +12,9 @@
 #include "game/core/GameMode.h"
 #include "game/core/TouchControl.h"
 #include "game/scenes/FieldLook.h"
+#include "game/ads/Ads.h"
 #include "game/screens/GameUI.h"
+#include "game/session/GameInst.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -68,6 +70,9 @@ constexpr std::string_view BuyCloseName = "BuyPerkClose";
 constexpr float TakeGiftChance = 0.8f;
 constexpr float ReviveChance = 0.7f;
 constexpr float BuyPerkChance = 0.75f;
+// Frames a person takes to read an offer before answering it (0.6 s to 1.2 s).
+constexpr int ReactFramesMin = 36;
+constexpr int ReactFramesMax = 72;
 // Presses of a video button that bring no video before the bot gives up on it.
 constexpr int VideoTapsMax = 3;
 // Share of ready cubes for which the bot presses a perk button first.
@@ -480,6 +485,12 @@ bool AutoPlayer::HandlePanels()
             ChoicePanel = panel;
             bChoseVideo = PanelChoices.Value() < offer.VideoChance;
             VideoTaps = 0;
+            ReactFrames = PanelChoices.Range(ReactFramesMin, ReactFramesMax + 1);
+        }
+        if (ReactFrames > 0)
+        {
+            --ReactFrames; // reading the panel
+            return true;
         }
         if (TapCooldown > 0)
         {
@@ -500,8 +511,15 @@ bool AutoPlayer::HandlePanels()
 
 bool AutoPlayer::MaybePressPerk()
 {
-    // The casual player, like a person, tries the perks; the others keep to the cubes.
-    if (Skill != BotSkill::Casual || PanelChoices.Value() >= PerkPressChance)
+    // The casual player, like a person, tries the perks; the others keep to the cubes. It
+    // does so while a video is to be had, so that a button it has emptied leads to a perk
+    // for a video (and runs without videos play as before).
+    if (Skill != BotSkill::Casual || !game::GameInst::Exist())
+    {
+        return false;
+    }
+    const game::Ads* ads = game::GameInst::I()->Ads.Get();
+    if (!ads || !ads->HasLoadedAd(true) || PanelChoices.Value() >= PerkPressChance)
     {
         return false;
     }

@@ -11,14 +11,15 @@
 //           the lane (a direct hit of an equal cube, the chain its merge starts, where an
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
-// run it accepts the terms panel the same way. Now and then, with a cube ready, the casual
-// player presses the bomb or the doubler button instead of throwing at once (a loaded perk is then thrown
-// as a cube would be). The game's offers it answers as a person would, choosing once per
-// opening from its seed: on the reward panel it mostly takes the gift for a video, else
-// (or when no video comes) it waits for the miss control; on the revive it mostly watches,
-// else skips; on the perk-for-video panel it mostly watches, else closes it. It reads game state only to decide; every
-// action goes through Input. A rewarded video on screen it watches or closes as a person
-// would (AdViewer.h), doing nothing else meanwhile.
+// run it accepts the terms panel the same way. Now and then, with a cube ready and a video
+// to be had, the casual player presses the bomb or the doubler button instead of throwing
+// at once (a loaded perk is then thrown as a cube would be). The game's offers it answers
+// as a person would, choosing once per opening from its seed and taking 0.6-1.2 s to read
+// it: on the reward panel it mostly takes the gift for a video, else (or when no video
+// comes) it waits for the miss control; on the revive it mostly watches, else skips; on the
+// perk-for-video panel it mostly watches, else closes it. It reads game state only to
+// decide; every action goes through Input. A rewarded video on screen it watches or closes
+// as a person would (AdViewer.h), doing nothing else meanwhile.
 #include "app/AdViewer.h"
 #include "app/BotSkill.h"
 #include "engine/core/Random.h"
@@ -107,5 +108,6 @@ private:
     const SceneObject* ChoicePanel = nullptr;
     bool bChoseVideo = false;
     int VideoTaps = 0;
+    int ReactFrames = 0; // before the first answer to the panel
 };
 } // namespace tessel

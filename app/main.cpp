@@ -158,6 +158,11 @@ int main(int argc, char** argv)
         ->type_name("S")
         ->check(CLI::PositiveNumber)
         ->needs(screenshot);
+    app.add_option("--screenshot-panel", options.ScreenshotPanel,
+                   "Write instead the frame 2.6 s (or --screenshot-seconds S) after the panel NAME opened "
+                   "(WowPanel, RevivePanel, ...)")
+        ->type_name("NAME")
+        ->needs(screenshot);
     std::string adSettings;
     app.add_option("--ads", adSettings,
                    "Desktop ad network: latency=S, fill=P, fail-display=P, code=N, length=S, refuse-show=P")

@@ -22,7 +22,7 @@ const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
 const glm::vec4 Gold{1.0f, 0.80f, 0.30f, 1.0f};
 const glm::vec4 NumberTile{0.98f, 0.55f, 0.22f, 1.0f};
-const glm::vec4 GiftInk{0.09f, 0.11f, 0.20f, 1.0f};
+const glm::vec4 GiftInk{1.0f, 1.0f, 1.0f, 1.0f}; // reads on the frame and in its hollow
 
 constexpr glm::vec2 CardSize{920.0f, 1360.0f};
 constexpr float CardY = 20.0f;
@@ -36,8 +36,8 @@ constexpr float NumberFont = 150.0f;
 constexpr float CaptionY = -480.0f;
 constexpr glm::vec2 CaptionSize{800.0f, 64.0f};
 constexpr float CaptionFont = 48.0f;
-constexpr float RewardY = -760.0f; // centre of the gift
-constexpr float FrameSize = 400.0f;
+constexpr float RewardY = -745.0f; // centre of the gift
+constexpr float FrameSize = 360.0f;
 constexpr float GiftSize = 170.0f;
 constexpr float TakeY = 250.0f; // above the card's bottom
 constexpr float MissY = 90.0f;
