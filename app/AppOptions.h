@@ -27,6 +27,9 @@ struct AppOptions
     std::string ScreenshotPath;
     long long ScreenshotFrame = 10;
     double ScreenshotSeconds = 0.0;
+    // Write instead the frame ScreenshotPanelFrames (or ScreenshotSeconds, when set) after
+    // the panel of this scene object name opened (its object became active), e.g. "WowPanel".
+    std::string ScreenshotPanel;
     // Frames per second of a windowed run; none: the display's refresh rate when vsync is
     // not to be had. 0: as fast as possible.
     std::optional<double> FramesPerSecond;
@@ -39,6 +42,9 @@ struct AppOptions
     // is loaded, the run asks for one as the revive panel does; 0 = never.
     double RequestVideoAtSeconds = 0.0;
 };
+
+// 2.6 s of 1/60 s frames: a panel's opening and its controls' fades are over.
+constexpr long long ScreenshotPanelFrames = 156;
 
 // A headless run with no limit stops after this much game time.
 constexpr double DefaultHeadlessSeconds = 600.0;

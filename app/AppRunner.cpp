@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/FramePacer.h"
@@ -289,6 +290,8 @@ int AppRunner::RunWindowed()
         choosePace();
         Clock::time_point last = Clock::now();
         bool bShotTaken = false;
+        // With --screenshot-panel: the frame at which that panel's object became active.
+        long long panelOpenedAt = -1;
         while (!bSignalled && !window->IsQuitRequested())
         {
             window->PumpEvents(&run.TouchInput);
@@ -324,8 +327,20 @@ int AppRunner::RunWindowed()
             last = now;
             run.Step(bScreenshot ? FixedFrameSeconds : std::min(realSeconds, LongestFrameSeconds));
             const double gameSeconds = run.TheEngine.GetClock().GameTime;
-            if (bScreenshot && (Options.ScreenshotSeconds > 0.0 ? gameSeconds >= Options.ScreenshotSeconds
-                                                                : run.Frames >= Options.ScreenshotFrame))
+            bool bShotDue = Options.ScreenshotSeconds > 0.0 ? gameSeconds >= Options.ScreenshotSeconds
+                                                            : run.Frames >= Options.ScreenshotFrame;
+            if (!Options.ScreenshotPanel.empty())
+            {
+                const SceneObject* panel = run.TheEngine.FindObjectByName(Options.ScreenshotPanel);
+                const bool bOpen = panel && panel->IsActiveInHierarchy();
+                panelOpenedAt = bOpen ? (panelOpenedAt < 0 ? run.Frames : panelOpenedAt) : -1;
+                // Frames are exactly 1/60 s in a screenshot run.
+                const long long after = Options.ScreenshotSeconds > 0.0
+                                            ? std::llround(Options.ScreenshotSeconds / FixedFrameSeconds)
+                                            : ScreenshotPanelFrames;
+                bShotDue = bOpen && run.Frames - panelOpenedAt >= after;
+            }
+            if (bScreenshot && bShotDue)
             {
                 std::vector<std::uint8_t> pixels;
                 int width = 0;

@@ -12,6 +12,9 @@
 #include "game/core/GameMode.h"
 #include "game/core/TouchControl.h"
 #include "game/scenes/FieldLook.h"
+#include "game/ads/Ads.h"
+#include "game/screens/GameUI.h"
+#include "game/session/GameInst.h"
 #include "game/ui/Panel.h"
 
 #include <glm/gtc/constants.hpp>
@@ -60,9 +63,27 @@ constexpr std::string_view PlayAgainButtonName = "PlayAgain";
 constexpr std::string_view AcceptTermsButtonName = "AcceptTerms";
 constexpr std::string_view SettingsButtonName = "Settings";
 // The casual player looks at the settings now and then: before this share of its throws,
-// for about a second (the dialog opens, then the bot closes it).
-constexpr float CasualSettingsVisits = 0.04f;
+// for about a second (the dialog opens, then the bot closes it). Rarely: each look freezes
+// the game, which changes the course of the merges it would have seen.
+constexpr float CasualSettingsVisits = 0.025f;
 constexpr int SettingsLookFrames = 50;
+// The offer panels' buttons in the game scene, and how often the bot takes each offer.
+constexpr std::string_view WowTakeName = "WowTake";
+constexpr std::string_view WowMissName = "WowMiss";
+constexpr std::string_view ReviveWatchName = "ReviveWatch";
+constexpr std::string_view ReviveSkipName = "ReviveSkip";
+constexpr std::string_view BuyWatchName = "BuyPerkWatch";
+constexpr std::string_view BuyCloseName = "BuyPerkClose";
+constexpr float TakeGiftChance = 0.8f;
+constexpr float ReviveChance = 0.7f;
+constexpr float BuyPerkChance = 0.75f;
+// Frames a person takes to read an offer before answering it (0.6 s to 1.2 s).
+constexpr int ReactFramesMin = 36;
+constexpr int ReactFramesMax = 72;
+// Presses of a video button that bring no video before the bot gives up on it.
+constexpr int VideoTapsMax = 3;
+// Share of ready cubes for which the bot presses a perk button first.
+constexpr float PerkPressChance = 0.04f;
 // Room for a crowded field, so that planning never allocates.
 constexpr std::size_t FieldCapacity = 128;
 
@@ -76,7 +97,8 @@ float Gaussian(Random& random)
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed, BotSkill skill)
-    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Visits(seed ^ 0x5e771ull), Videos(seed)
+    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed), PanelChoices(seed ^ 0x9a4e15ull),
+      Visits(seed ^ 0x5e771ull)
 {
     Field.reserve(FieldCapacity);
 }
@@ -310,28 +332,21 @@ bool AutoPlayer::IsFieldSettled() const
     return true;
 }
 
-bool AutoPlayer::TryTapButton(std::string_view name)
+bool AutoPlayer::TryTapButton(std::string_view name) { return TryTapObject(Engine::Current().FindObjectByName(name)); }
+
+bool AutoPlayer::TryTapObject(SceneObject* object)
 {
-    SceneObject* object = Engine::Current().FindObjectByName(name);
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
-    if (!button || !rect || !button->IsInteractable() || !CanvasGroup::BlocksRaycasts(*object))
+    if (!button || !rect || !object->IsActiveInHierarchy() || !button->IsInteractable() ||
+        !CanvasGroup::BlocksRaycasts(*object))
     {
         return false;
-    }
-    TapCentre(rect);
-    return true;
-}
-
-void AutoPlayer::TapCentre(const RectTransform* rect)
-{
-    if (!rect)
-    {
-        return;
     }
     const glm::vec2 centre = rect->GetScreenRect().Center();
     TheInput.InjectTouch(BotTouchId, TouchPhase::Began, centre);
     TheInput.InjectTouch(BotTouchId, TouchPhase::Ended, centre);
+    return true;
 }
 
 void AutoPlayer::BeforeFrame()
@@ -354,6 +369,14 @@ void AutoPlayer::BeforeFrame()
     }
     game::GameMode* mode = game::GameMode::I();
     const game::TouchControl* touch = mode->TouchControl.Get();
+    // A drag under way is finished first (two frames), so that no touch is left down.
+    if ((Phase == Step::Wait || Phase == Step::Released) && HandlePanels())
+    {
+        Phase = Step::Wait;
+        WaitFrames = 0;
+        ThrowAt = -1.0;
+        return;
+    }
     if (mode->bIsGameover)
     {
         Phase = Step::Wait;
@@ -373,9 +396,9 @@ void AutoPlayer::BeforeFrame()
             Phase = Step::Wait;
             if (TapCooldown == 0)
             {
-                if (const Button* control = top->UsableCloseControl())
+                if (const Button* control = top->UsableCloseControl();
+                    control && TryTapObject(&control->GetSceneObject()))
                 {
-                    TapCentre(control->GetComponent<RectTransform>());
                     TapCooldown = TapCooldownFrames;
                 }
             }
@@ -417,6 +440,11 @@ void AutoPlayer::BeforeFrame()
             WaitFrames = 0;
             return;
         }
+        if (MaybePressPerk())
+        {
+            WaitFrames = 0;
+            return;
+        }
         float aimX = 0.0f;
         if (!PlanAim(aimX))
         {
@@ -452,6 +480,90 @@ void AutoPlayer::BeforeFrame()
         }
         return;
     }
+}
+
+bool AutoPlayer::HandlePanels()
+{
+    const game::GameUI* ui = game::GameMode::I()->GameUI.Get();
+    if (!ui)
+    {
+        return false;
+    }
+    struct Offer
+    {
+        const game::PopupPanel* Panel;
+        float VideoChance;
+        std::string_view Video;
+        std::string_view Decline;
+    };
+    const Offer offers[] = {
+        {ui->WowPanel.Get(), TakeGiftChance, WowTakeName, WowMissName},
+        {ui->RevivePanel.Get(), ReviveChance, ReviveWatchName, ReviveSkipName},
+        {ui->BuyPerksPanel.Get(), BuyPerkChance, BuyWatchName, BuyCloseName},
+    };
+    for (const Offer& offer : offers)
+    {
+        if (!offer.Panel || !offer.Panel->GetSceneObject().IsActiveInHierarchy())
+        {
+            continue;
+        }
+        const SceneObject* panel = &offer.Panel->GetSceneObject();
+        if (offer.Panel->IsClosing())
+        {
+            ChoicePanel = nullptr; // the next opening is a new choice
+            return true;
+        }
+        if (ChoicePanel != panel)
+        {
+            ChoicePanel = panel;
+            bChoseVideo = PanelChoices.Value() < offer.VideoChance;
+            VideoTaps = 0;
+            ReactFrames = PanelChoices.Range(ReactFramesMin, ReactFramesMax + 1);
+        }
+        if (ReactFrames > 0)
+        {
+            --ReactFrames; // reading the panel
+            return true;
+        }
+        if (TapCooldown > 0)
+        {
+            return true;
+        }
+        // A video button that brought nothing a few times: no video is to be had.
+        const bool bVideo = bChoseVideo && VideoTaps < VideoTapsMax;
+        if (TryTapButton(bVideo ? offer.Video : offer.Decline))
+        {
+            VideoTaps += bVideo ? 1 : 0;
+            TapCooldown = TapCooldownFrames * 2;
+        }
+        return true;
+    }
+    ChoicePanel = nullptr;
+    return false;
+}
+
+bool AutoPlayer::MaybePressPerk()
+{
+    // The casual player, like a person, tries the perks; the others keep to the cubes. It
+    // does so while a video is to be had, so that a button it has emptied leads to a perk
+    // for a video (and runs without videos play as before).
+    if (Skill != BotSkill::Casual || !game::GameInst::Exist())
+    {
+        return false;
+    }
+    const game::Ads* ads = game::GameInst::I()->Ads.Get();
+    if (!ads || !ads->HasLoadedAd(true) || PanelChoices.Value() >= PerkPressChance)
+    {
+        return false;
+    }
+    const game::GameUI* ui = game::GameMode::I()->GameUI.Get();
+    SceneObject* header = ui ? ui->HeaderObject.Get() : nullptr;
+    if (!header)
+    {
+        return false;
+    }
+    Transform* button = header->GetTransform().Find(PanelChoices.Value() < 0.5f ? "Bomb" : "Doubler");
+    return button && TryTapObject(&button->GetSceneObject());
 }
 
 } // namespace tessel

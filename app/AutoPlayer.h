@@ -11,11 +11,17 @@
 //           the lane (a direct hit of an equal cube, the chain its merge starts, where an
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
-// run it accepts the terms panel the same way. Any other panel over the game it leaves by
-// the panel's close control. The casual player opens the settings now and then (before
-// about one throw in 25) and closes them a moment later. It reads game state only to decide; every
-// action goes through Input. A rewarded video on screen it watches or closes as a person
-// would (AdViewer.h), doing nothing else meanwhile.
+// run it accepts the terms panel the same way. Now and then, with a cube ready and a video
+// to be had, the casual player presses the bomb or the doubler button instead of throwing
+// at once (a loaded perk is then thrown as a cube would be). The game's offers it answers
+// as a person would, choosing once per opening from its seed and taking 0.6-1.2 s to read
+// it: on the reward panel it mostly takes the gift for a video, else (or when no video
+// comes) it waits for the miss control; on the revive it mostly watches, else skips; on the
+// perk-for-video panel it mostly watches, else closes it. Any other panel over the game it
+// leaves by the panel's close control. The casual player opens the settings now and then
+// (before about one throw in 40) and closes them a moment later. It reads game state only
+// to decide; every action goes through Input. A rewarded video on screen it watches or
+// closes as a person would (AdViewer.h), doing nothing else meanwhile.
 #include "app/AdViewer.h"
 #include "app/BotSkill.h"
 #include "engine/core/Random.h"
@@ -30,7 +36,7 @@ namespace tessel
 {
 class Engine;
 class Input;
-class RectTransform;
+class SceneObject;
 
 class AutoPlayer
 {
@@ -76,13 +82,15 @@ private:
     bool IsFieldSettled() const;
     // Taps the centre of the named button when it takes input.
     bool TryTapButton(std::string_view name);
-    void TapCentre(const RectTransform* rect);
+    bool TryTapObject(SceneObject* object);
+    // Answers an open offer panel; true while one is open (the bot does nothing else then).
+    bool HandlePanels();
+    // Presses a perk button now and then when a cube is ready; true when it pressed one.
+    bool MaybePressPerk();
 
     Input& TheInput;
     BotSkill Skill;
     Random Choices;
-    // Its own draws, so that the settings visits leave the aims as they would be without.
-    Random Visits;
     Step Phase = Step::Wait;
     glm::vec2 From{0.0f};
     glm::vec2 To{0.0f};
@@ -96,5 +104,14 @@ private:
     float AimLimit = 0.0f;
     std::vector<FieldCube> Field;
     AdViewer Videos;
+    // The offer panels: their own random source, so that the throws' choices stay those
+    // of the seed. The choice holds for one opening of one panel.
+    Random PanelChoices;
+    const SceneObject* ChoicePanel = nullptr;
+    bool bChoseVideo = false;
+    int VideoTaps = 0;
+    int ReactFrames = 0; // before the first answer to the panel
+    // Its own draws, so that the settings visits leave the aims as they would be without.
+    Random Visits;
 };
 } // namespace tessel

@@ -143,6 +143,11 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv)
         ->type_name("S")
         ->check(Seconds())
         ->needs(screenshot);
+    app.add_option("--screenshot-panel", options.ScreenshotPanel,
+                   "Write instead the frame 2.6 s (or --screenshot-seconds S) after the panel NAME opened "
+                   "(WowPanel, RevivePanel, ...)")
+        ->type_name("NAME")
+        ->needs(screenshot);
     std::string adSettings;
     app.add_option("--ads", adSettings,
                    "Desktop ad network: latency=S, fill=P, fail-display=P, code=N, length=S, refuse-show=P")
@@ -156,6 +161,10 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv)
                    "as the revive panel does")
         ->type_name("S")
         ->check(Seconds());
+    app.add_option("--connectivity-url", line.ConnectivityUrl,
+                   "Testing aid: the address the connectivity check before a video asks (default: the build "
+                   "setting ConnectivityCheckUrl)")
+        ->type_name("URL");
     app.add_flag("--stats", line.bStats, "Print a report of the analytics kept in the data folder and exit");
 #ifndef NDEBUG
     // Development builds can lay the UI out inside a phone's cut-outs.

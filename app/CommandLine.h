@@ -20,6 +20,7 @@ struct CommandLine
     bool bListNotifications = false;
     bool bListLeaderboard = false;
     bool bStats = false;
+    std::string ConnectivityUrl; // --connectivity-url; empty: the build setting
     std::string SimSafeArea;     // --sim-safe-area (development builds); empty: none
 
     // Reads argv; prints nothing and never exits the process.

@@ -2,11 +2,13 @@
 
 #include "game/core/AllCubes.h"
 #include "game/core/GameMode.h"
+#include "game/ui/PanelOpenCounts.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tessel
 {
@@ -67,9 +69,14 @@ PlayStats PlaySummary::GetStats() const
 std::string PlaySummary::Json(long long frames, double seconds) const
 {
     const PlayStats s = GetStats();
+    std::string panels;
+    for (const auto& [name, count] : game::PanelOpenCounts::All())
+    {
+        fmt::format_to(std::back_inserter(panels), "{}\"{}\":{}", panels.empty() ? "" : ",", name, count);
+    }
     return fmt::format("{{\"launches\":{},\"merges\":{},\"score\":{},\"bestScore\":{},\"maxNumber\":{},\"games\":{},"
-                       "\"gameOvers\":{},\"launchesPerGame\":[{}],\"frames\":{},\"seconds\":{:.3f}}}",
+                       "\"gameOvers\":{},\"launchesPerGame\":[{}],\"panels\":{{{}}},\"frames\":{},\"seconds\":{:.3f}}}",
                        s.Launches, s.Merges, s.Score, s.BestScore, s.MaxNumber, s.Games, s.GameOvers,
-                       fmt::join(s.LaunchesPerGame, ","), frames, seconds);
+                       fmt::join(s.LaunchesPerGame, ","), panels, frames, seconds);
 }
 } // namespace tessel

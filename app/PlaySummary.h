@@ -28,7 +28,8 @@ public:
     void NoteFrame();
     PlayStats GetStats() const;
     // {"launches":…,"merges":…,"score":…,"bestScore":…,"maxNumber":…,"games":…,"gameOvers":…,
-    //  "launchesPerGame":[…],"frames":…,"seconds":…}
+    //  "launchesPerGame":[…],"panels":{"GameOverPanel":…,…},"frames":…,"seconds":…}; "panels" holds
+    //  how many times each kind of panel opened in this process, by class name.
     std::string Json(long long frames, double seconds) const;
 
 private:

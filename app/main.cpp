@@ -7,6 +7,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameVersion.h"
+#include "game/net/ServerConnection.h"
 #include "game/platform/GameServicesController.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/common/LocalTimeText.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +122,24 @@ int main(int argc, char** argv)
     if (!dataDir.empty())
     {
         tessel::DataFolder::SetExplicit(dataDir);
+    }
+    if (!line.ConnectivityUrl.empty())
+    {
+        tessel::game::ServerConnection::SetConnectivityCheckUrlForTests(line.ConnectivityUrl);
+    }
+    // A testing aid for runs on machines without a network: the connectivity check answers
+    // at once instead of asking (--connectivity-url still asks its address).
+    if (const char* answer = std::getenv("TESSEL_CONNECTIVITY_ANSWER"))
+    {
+        const std::string_view text(answer);
+        if (text == "yes" || text == "no")
+        {
+            tessel::game::ServerConnection::SetPingAnswerForTests(text == "yes");
+        }
+        else
+        {
+            std::fprintf(stderr, "tessel: TESSEL_CONNECTIVITY_ANSWER must be yes or no, not \"%s\"; ignored\n", answer);
+        }
     }
     if (bListNotifications)
     {

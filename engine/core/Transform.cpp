@@ -191,6 +191,16 @@ Transform& Transform::GetRoot()
     return *t;
 }
 
+void Transform::SetAsLastSibling()
+{
+    if (Parent && Parent->Children.back() != this)
+    {
+        std::erase(Parent->Children, this);
+        Parent->Children.push_back(this);
+        Touch();
+    }
+}
+
 void Transform::SetParent(Transform* parent, bool bWorldPositionStays)
 {
     SceneObject& object = GetSceneObject();

@@ -79,6 +79,8 @@ public:
     // Re-parents (nullptr makes it a root of its scene). With `bWorldPositionStays` the world
     // placement is kept and the local values change; otherwise the local values are kept.
     void SetParent(Transform* parent, bool bWorldPositionStays = true);
+    // Moves this transform to the end of its parent's children (drawn over its siblings).
+    void SetAsLastSibling();
     int GetChildCount() const { return static_cast<int>(Children.size()); }
     Transform* GetChild(int index) const { return Children.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& GetChildren() const { return Children; }

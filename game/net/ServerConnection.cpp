@@ -21,6 +21,12 @@ std::string& ConnectivityCheckOverride()
     return url;
 }
 
+std::optional<bool>& PingAnswerOverride()
+{
+    static std::optional<bool> answer;
+    return answer;
+}
+
 // Seconds from 1970-01-01 00:00:00 UTC to 0001-01-01 and to 9999-12-31 23:59:59, the ends
 // of DateTime's calendar.
 constexpr std::int64_t FirstUnixSecond = -62135596800;
@@ -238,6 +244,12 @@ Routine ServerConnection::Ping(std::function<void(bool)> callback)
         co_return;
     }
     bool bConnected = false;
+    if (const std::optional<bool> answer = PingAnswerOverride(); answer && ConnectivityCheckOverride().empty())
+    {
+        co_await WaitForNextFrame();
+        bConnected = *answer;
+    }
+    else
     {
         HttpRequest request = HttpRequest::Head(ConnectivityCheckUrl());
         request.SetTimeout(PingTimeoutSeconds);
@@ -260,4 +272,6 @@ std::string ServerConnection::ConnectivityCheckUrl()
 }
 
 void ServerConnection::SetConnectivityCheckUrlForTests(std::string url) { ConnectivityCheckOverride() = std::move(url); }
+
+void ServerConnection::SetPingAnswerForTests(std::optional<bool> answer) { PingAnswerOverride() = answer; }
 } // namespace tessel::game

@@ -106,6 +106,9 @@ public:
     static std::string ConnectivityCheckUrl();
     // Test seam: points Ping at `url` (a local server); empty goes back to the build setting.
     static void SetConnectivityCheckUrlForTests(std::string url);
+    // Test seam: with an answer and no address set by a test, Ping asks nobody and answers
+    // it one frame later, so that runs without a network are repeatable; nullopt asks again.
+    static void SetPingAnswerForTests(std::optional<bool> answer);
 
     static constexpr int PingTimeoutSeconds = 3;
 

@@ -9,7 +9,10 @@
 #include "engine/ui/TextLabel.h"
 #include "game/scenes/InfoPanelBuilder.h"
 #include "game/scenes/SettingsPanelBuilder.h"
+#include "game/scenes/BuyPerksPanelBuilder.h"
+#include "game/scenes/RevivePanelBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/scenes/WowPanelBuilder.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/PanelKeys.h"
@@ -323,6 +326,9 @@ GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
     ui->InfoPanel = parts.Info;
     parts.RateUs = &BuildRateUsPanel(scene, popups.GetTransform());
     root.AddComponent<PanelKeys>()->Ui = ui;
+    ui->RevivePanel = &BuildRevivePanel(scene, popups.GetTransform());
+    ui->WowPanel = &BuildWowPanel(scene, popups.GetTransform());
+    ui->BuyPerksPanel = &BuildBuyPerksPanel(scene, popups.GetTransform());
 
     root.SetActive(true);
     return parts;

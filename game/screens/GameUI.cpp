@@ -87,15 +87,26 @@ void GameUI::AnimateAdding(bool bIsBomb, const Transform* fromPoint, int doubler
 
 bool GameUI::ShowWowPanel(int pow, int maxPow)
 {
-    (void)pow;
-    (void)maxPow;
-    // No reward panel in the scene yet: nothing opens, so the game mode must not freeze.
-    return false;
+    game::WowPanel* panel = WowPanel.Get();
+    // Active from its opening until its close has finished: open (or still closing) answers
+    // false, and so does a scene without the panel, so that the game mode does not freeze.
+    if (!panel || panel->GetSceneObject().IsActiveSelf())
+    {
+        return false;
+    }
+    panel->Init(pow, maxPow);
+    panel->Show();
+    return true;
 }
 
 void GameUI::ShowBuyPanel(bool bIsBomb)
 {
-    (void)bIsBomb;
+    if (game::BuyPerksPanel* panel = BuyPerksPanel.Get())
+    {
+        panel->Show();
+        panel->Init(bIsBomb);
+        return;
+    }
     Log::Info("GameUI: no perk panel in the scene; the game goes on", this);
     // The game mode froze the game to open the panel; with no panel nothing would ever
     // close it and unfreeze the game.
@@ -199,7 +210,15 @@ void GameUI::OnGameOver()
 
 void GameUI::ShowRevivePanel()
 {
-    // No revive panel in the scene yet: the game-over panel leads to the next game.
+    game::RevivePanel* panel = RevivePanel.Get();
+    // A revive panel still closing after a revive refuses to open again: a game that is over
+    // at once again goes to the game-over panel rather than to no panel at all.
+    if (panel && !panel->IsClosing())
+    {
+        panel->Show();
+        return;
+    }
+    // Without a revive panel the game-over panel leads to the next game.
     InitGameOverUI();
 }
 
@@ -255,10 +274,13 @@ void GameUI::OnDestroy()
 
 void GameUI::RemapReferences(const CloneMap& map)
 {
+    map.Remap(WowPanel);
     map.Remap(HeaderObject);
     map.Remap(InfoPanel);
     map.Remap(SettingsPanel);
+    map.Remap(BuyPerksPanel);
     map.Remap(GameOverPanel);
+    map.Remap(RevivePanel);
     map.Remap(PointsPopups);
     map.Remap(RecordBanner);
     map.Remap(CurrentScore);

@@ -7,21 +7,23 @@
 //
 // The leaderboard button opens the game services' leaderboard (GameServicesController).
 //
-// Panels that are not part of the scene yet: the new-record reward panel, the perk panel
-// and the revive panel. Until they are, the operations that need them do the safe thing:
-// ShowWowPanel answers false, ShowBuyPanel logs and unfreezes the game (play never stays
-// frozen behind a panel that is not there), and a game over goes straight to the game-over
-// panel (also when a rewarded video is ready to offer a revive). Without an info or a
-// settings panel, ShowInfoPanel and OnSettingsClick log and do nothing.
+// A panel the scene did not give does the safe thing: without the reward panel ShowWowPanel
+// answers false; without the perk panel ShowBuyPanel logs and unfreezes the game (play
+// never stays frozen behind a panel that is not there); without the info or settings panel
+// ShowInfoPanel and OnSettingsClick log and do nothing; without the revive panel a game over
+// goes straight to the game-over panel (also when a rewarded video is ready).
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/screens/BuyPerksPanel.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/InfoPanel.h"
 #include "game/screens/InfoPanelType.h"
 #include "game/screens/PointsPopups.h"
 #include "game/screens/RecordBanner.h"
+#include "game/screens/RevivePanel.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/screens/WowPanel.h"
 #include "game/core/AllSaveInfo.h"
 #include "game/ui/SpriteRef.h"
 
@@ -34,10 +36,13 @@ class GameMode;
 class GameUI : public Component
 {
 public:
+    Handle<tessel::game::WowPanel> WowPanel; // the new-record reward panel
     Handle<SceneObject> HeaderObject; // the header strip that slides in; has a RectTransform
     Handle<tessel::game::InfoPanel> InfoPanel;
     Handle<tessel::game::SettingsPanel> SettingsPanel;
+    Handle<tessel::game::BuyPerksPanel> BuyPerksPanel; // the perk-for-video panel
     Handle<tessel::game::GameOverPanel> GameOverPanel;
+    Handle<tessel::game::RevivePanel> RevivePanel; // offered at game over while a video is ready
     Handle<tessel::game::PointsPopups> PointsPopups; // the "+N" over each merge
     Handle<tessel::game::RecordBanner> RecordBanner; // new best score, new largest cube
     Handle<TextLabel> CurrentScore; // "SCORE: " and the score

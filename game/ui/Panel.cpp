@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <vector>
+#include "game/ui/PanelOpenCounts.h"
 
 namespace tessel::game
 {
@@ -45,6 +46,8 @@ void Panel::Show()
     ShowOrder = ++LastShowOrder;
     IsPanelShown = true;
     IsShowingAnim = true;
+    // Counted by the most derived class, so every kind of panel is counted here.
+    PanelOpenCounts::Note(GetType().Name);
     OnShowStart();
 }
 

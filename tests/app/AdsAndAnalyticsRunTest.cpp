@@ -59,7 +59,11 @@ bool PushACubeOverTheEdge(game::AllCubes& registry)
 TEST(AdsRun, TheBotsGamesLeaveARestartRequestPerRestartAndAProgressEventPerGameOver)
 {
     TempFolder folder;
-    sdk::DesktopAdNetwork network(sdk::DesktopAdSettings{}, 4);
+    // No video to be had, so that each game over leads to the game-over panel; the bot's
+    // presses of a reward panel's video button are reported as not available.
+    sdk::DesktopAdSettings noFill;
+    noFill.FillRate = 0.0f;
+    sdk::DesktopAdNetwork network(noFill, 4);
     sdk::ScopedAdNetwork install(network);
     std::vector<int> maxPows;
     {
@@ -96,7 +100,13 @@ TEST(AdsRun, TheBotsGamesLeaveARestartRequestPerRestartAndAProgressEventPerGameO
     int restarts = 0;
     for (const nlohmann::json& line : EventLines(folder.Path() / "analytics.jsonl"))
     {
-        EXPECT_EQ(line["event"], "video_ads_available") << "no video was asked for";
+        EXPECT_EQ(line["event"], "video_ads_available") << "no video was shown";
+        if (line["params"]["placement"] != "Restart")
+        {
+            EXPECT_EQ(line["params"]["ad_type"], "rewarded") << line;
+            EXPECT_EQ(line["params"]["result"], "not_available") << line;
+            continue;
+        }
         EXPECT_EQ(line["params"], nlohmann::json::parse(R"({"ad_type":"interstitial","placement":"Restart",)"
                                                         R"("result":"not_available","connection":1})"));
         ++restarts;

@@ -16,6 +16,8 @@
 #include "game/screens/GameUI.h"
 #include "game/screens/SettingsPanel.h"
 #include "sdk/gameservices/RecordingGameServices.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/DesktopAdNetwork.h"
 #include "tests/app/RunTessel.h"
 #include "tests/support/ReturningPlayer.h"
 
@@ -42,11 +44,11 @@ TEST(AutoPlay, SameSeedSameSummary)
     ASSERT_FALSE(summary.empty()) << first.Output;
     EXPECT_EQ(SummaryLine(second.Output), summary);
     EXPECT_NE(summary.find(",\"seconds\":40.000}"), std::string::npos) << summary;
-    // 40 s of frames of 1/60 s, and the frames while the bot looked at the settings (the
-    // game frozen): a second or so per look.
+    // 40 s of frames of 1/60 s, and the frames while a panel froze the game: a second or
+    // so per look at the settings, a few seconds per reward panel.
     const long long frames = test::SummaryValue(first.Output, "frames").value_or(0);
     EXPECT_GE(frames, 2400) << summary;
-    EXPECT_LE(frames, 2400 + 3 * 90) << summary;
+    EXPECT_LE(frames, 2400 + 10 * 60) << summary;
     EXPECT_EQ(summary.find("\"launches\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"merges\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"score\":0,"), std::string::npos) << summary;
@@ -55,6 +57,12 @@ TEST(AutoPlay, SameSeedSameSummary)
 
 TEST(AutoPlay, PlaysThreeGamesEndingEachOverTheEdgeAndRestartingThroughThePanel)
 {
+    // No video to be had: each game over goes straight to the game-over panel (a revive
+    // is offered only while a video is ready).
+    sdk::DesktopAdSettings noFill;
+    noFill.FillRate = 0.0f;
+    sdk::DesktopAdNetwork network(noFill, 5);
+    sdk::ScopedAdNetwork install(network);
     ScopedInMemoryPrefs prefs;
     Engine engine;
     PhysicsWorld world(engine);

@@ -13,6 +13,7 @@
 #include "game/core/Vibro.h"
 #include "game/framework/GOPool.h"
 #include "game/framework/TheObjectPool.h"
+#include "game/screens/GameUI.h"
 #include "sdk/haptics/RecordingHaptics.h"
 
 #include "AllocationCounter.h"
@@ -98,6 +99,10 @@ TEST_F(SteadyPlayAllocation, SixHundredFramesOfPlayOnAFullFieldAllocateNothing)
     }
     ASSERT_TRUE(GameMode::Exist());
     GameMode& mode = *GameMode::I();
+    // Steady play is play: the reward panel, which a big merge on this full field would
+    // open, freezes the game, and its opening and video are counted by tests of their own.
+    ASSERT_TRUE(mode.GameUI);
+    mode.GameUI->WowPanel.Reset();
     AllCubes& registry = *mode.AllCubes;
     FillField(registry, FieldCubes);
     ASSERT_EQ(CubesOnField(registry), FieldCubes);
