@@ -18,8 +18,10 @@ TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndAGameOverLeadsToA
     // The connectivity check before each video asks a server of this test.
     tessel::test::LocalPingServer server;
     const std::string folder = ::testing::TempDir() + "tessel-offers-" + std::to_string(getpid());
-    // Quick loads and short videos, so that a video is loaded at every game over.
-    const RunResult run = RunTessel("--headless --autoplay --seed 12 --seconds 150 --ads latency=0.5,length=1 "
+    // Quick loads and short videos, so that a video is loaded at every game over; the bot
+    // that throws anywhere loses often.
+    const RunResult run = RunTessel("--headless --autoplay --bot-skill random --seed 5 --seconds 120 "
+                                    "--ads latency=0.5,length=1 "
                                     "--connectivity-url " +
                                     server.Url() + " --data-dir " + folder);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
