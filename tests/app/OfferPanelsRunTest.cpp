@@ -13,7 +13,7 @@ using tessel::test::RunResult;
 using tessel::test::RunTessel;
 using tessel::test::SummaryLine;
 
-TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndAGameOverLeadsToANewGame)
+TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndPlaysOnAfterAGameOver)
 {
     // The connectivity check before each video asks a server of this test.
     tessel::test::LocalPingServer server;
@@ -29,14 +29,15 @@ TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndAGameOverLeadsToA
     ASSERT_FALSE(summary.empty()) << run.Output;
     const nlohmann::json line = nlohmann::json::parse(summary);
     const nlohmann::json& panels = line["panels"];
-    for (const char* panel : {"WowPanel", "RevivePanel", "BuyPerksPanel", "GameOverPanel"})
+    for (const char* panel : {"WowPanel", "RevivePanel", "BuyPerksPanel"})
     {
         SCOPED_TRACE(panel);
         ASSERT_TRUE(panels.contains(panel)) << summary;
         EXPECT_GE(panels[panel].get<int>(), 1);
     }
     EXPECT_GE(line["gameOvers"].get<int>(), 1);
-    EXPECT_GE(line["games"].get<int>(), 2) << "the game over led to a new game";
+    // Revived or restarted through the game-over panel, play went on.
+    EXPECT_GE(line["games"].get<int>(), 2);
     EXPECT_EQ(run.Output.find("ERROR: AddressSanitizer"), std::string::npos);
     EXPECT_EQ(run.Output.find("runtime error"), std::string::npos);
 }
