@@ -6,7 +6,9 @@
 //                                   bomb + counter                       doubler + counter
 //   popups container ("PopupsContainer") over the header, holding the inactive game-over
 //   panel: a dimming background, and a card with the title, the final score and a
-//   play-again button wired to GameOverPanel::OnGameOverClick.
+//   play-again button wired to GameOverPanel::OnGameOverClick; above it the inactive
+//   revive, reward and perk-for-video panels (RevivePanelBuilder.h, WowPanelBuilder.h,
+//   BuyPerksPanelBuilder.h), set on the header.
 //
 // Every button squashes while pressed and springs back on release (ButtonAnimation) and
 // clicks (ButtonClickSound, through the sound manager when one runs).
