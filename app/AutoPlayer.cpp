@@ -544,10 +544,10 @@ bool AutoPlayer::HandlePanels()
 
 bool AutoPlayer::MaybePressPerk()
 {
-    // The casual player, like a person, tries the perks; the others keep to the cubes. It
+    // The casual and the random player try the perks; the expert keeps to the cubes. They
     // does so while a video is to be had, so that a button it has emptied leads to a perk
     // for a video (and runs without videos play as before).
-    if (Skill != BotSkill::Casual || !game::GameInst::Exist())
+    if (Skill == BotSkill::Expert || !game::GameInst::Exist())
     {
         return false;
     }

@@ -12,7 +12,7 @@
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
 // run it accepts the terms panel the same way. Now and then, with a cube ready and a video
-// to be had, the casual player presses the bomb or the doubler button instead of throwing
+// to be had, the casual and random players press the bomb or the doubler button instead of throwing
 // at once (a loaded perk is then thrown as a cube would be). The game's offers it answers
 // as a person would, choosing once per opening from its seed and taking 0.6-1.2 s to read
 // it: on the reward panel it mostly takes the gift for a video, else (or when no video

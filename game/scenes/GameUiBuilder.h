@@ -7,7 +7,9 @@
 //   popups container ("PopupsContainer") over the header, holding the inactive game-over
 //   panel: a dimming background, and a card with the title, the final score and a
 //   play-again button wired to GameOverPanel::OnGameOverClick; then the settings, info
-//   and rate-us dialogs. The back key and M are the header's keys (PanelKeys).
+//   and rate-us dialogs, and the inactive revive, reward and perk-for-video panels
+//   (RevivePanelBuilder.h, WowPanelBuilder.h, BuyPerksPanelBuilder.h), set on the header.
+//   The back key and M are the header's keys (PanelKeys).
 //
 // Every button squashes while pressed and springs back on release (ButtonAnimation) and
 // clicks (ButtonClickSound, through the sound manager when one runs).

@@ -110,7 +110,8 @@ TEST(BotSkills, ThrowingAnywhereLosesQuicklyAndEachLevelAboveLeavesFarFewerLaunc
 {
     auto randomRuns = std::async(std::launch::async, [] { return Play("random", 3, 150); });
     auto casualRuns = std::async(std::launch::async, [] { return Play("casual", 3, 300); });
-    auto expertRuns = std::async(std::launch::async, [] { return Play("expert", 2, 300); });
+    // Three runs of each aiming bot: two are too few for a steady share with the reward panel in play.
+    auto expertRuns = std::async(std::launch::async, [] { return Play("expert", 3, 300); });
     const SkillPlay random = randomRuns.get();
     const SkillPlay casual = casualRuns.get();
     const SkillPlay expert = expertRuns.get();

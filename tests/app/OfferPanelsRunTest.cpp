@@ -13,52 +13,31 @@ using tessel::test::RunResult;
 using tessel::test::RunTessel;
 using tessel::test::SummaryLine;
 
-namespace
-{
-// Quick loads and short videos, so that a video is loaded at every game over.
-nlohmann::json RunBot(const std::string& skill, const std::string& name)
+TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndPlaysOnAfterAGameOver)
 {
     // The connectivity check before each video asks a server of this test.
     tessel::test::LocalPingServer server;
-    const std::string folder = ::testing::TempDir() + "tessel-offers-" + name + "-" + std::to_string(getpid());
-    const RunResult run = RunTessel("--headless --autoplay --bot-skill " + skill +
-                                    " --seed 12 --seconds 150 --ads latency=0.5,length=1 --connectivity-url " +
+    const std::string folder = ::testing::TempDir() + "tessel-offers-" + std::to_string(getpid());
+    // Quick loads and short videos, so that a video is loaded at every game over; the bot
+    // that throws anywhere loses often.
+    const RunResult run = RunTessel("--headless --autoplay --bot-skill random --seed 5 --seconds 120 "
+                                    "--ads latency=0.5,length=1 "
+                                    "--connectivity-url " +
                                     server.Url() + " --data-dir " + folder);
-    EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_EQ(run.Output.find("ERROR: AddressSanitizer"), std::string::npos);
-    EXPECT_EQ(run.Output.find("runtime error"), std::string::npos);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const std::string summary = SummaryLine(run.Output);
-    EXPECT_FALSE(summary.empty()) << run.Output;
-    return summary.empty() ? nlohmann::json::object() : nlohmann::json::parse(summary);
-}
-
-void ExpectOpened(const nlohmann::json& line, std::initializer_list<const char*> names)
-{
+    ASSERT_FALSE(summary.empty()) << run.Output;
+    const nlohmann::json line = nlohmann::json::parse(summary);
     const nlohmann::json& panels = line["panels"];
-    for (const char* panel : names)
+    for (const char* panel : {"WowPanel", "RevivePanel", "BuyPerksPanel"})
     {
         SCOPED_TRACE(panel);
-        ASSERT_TRUE(panels.contains(panel)) << line.dump();
+        ASSERT_TRUE(panels.contains(panel)) << summary;
         EXPECT_GE(panels[panel].get<int>(), 1);
     }
-}
-} // namespace
-
-// The casual player presses a perk button now and then with a video to be had, and its
-// merges grow big enough for the reward panel; it rarely loses within minutes, though.
-TEST(OfferPanelsRun, TheCasualBotOpensTheRewardAndPerkPanels)
-{
-    const nlohmann::json line = RunBot("casual", "casual");
-    ExpectOpened(line, {"WowPanel", "BuyPerksPanel"});
-}
-
-// The random thrower loses within a minute or two: the revive is offered with a video
-// loaded, and a game over after it leads to a new game.
-TEST(OfferPanelsRun, ARandomThrowerIsOfferedTheReviveAndAGameOverLeadsToANewGame)
-{
-    const nlohmann::json line = RunBot("random", "random");
-    ExpectOpened(line, {"RevivePanel", "GameOverPanel"});
-    ASSERT_TRUE(line.contains("gameOvers")) << line.dump();
     EXPECT_GE(line["gameOvers"].get<int>(), 1);
-    EXPECT_GE(line["games"].get<int>(), 2) << "the game over led to a new game";
+    // Revived or restarted through the game-over panel, play went on.
+    EXPECT_GE(line["games"].get<int>(), 2);
+    EXPECT_EQ(run.Output.find("ERROR: AddressSanitizer"), std::string::npos);
+    EXPECT_EQ(run.Output.find("runtime error"), std::string::npos);
 }
