@@ -59,8 +59,10 @@ double NextPauseAfter(double gameSeconds, double periodSeconds)
     // One pause per frame at most, however short the period. Counted in whole periods, not
     // by adding the period until it passes: with a period of 1e-12 s that is 10^12 steps a
     // second of game time, and past some size the sum stops growing at all.
+    // A period so small that the count of periods overflows gives no multiple at all.
     const double next = (std::floor(gameSeconds / periodSeconds) + 1.0) * periodSeconds;
-    return next > gameSeconds ? next : std::nextafter(gameSeconds, std::numeric_limits<double>::infinity());
+    return next > gameSeconds && std::isfinite(next) ? next
+                                                    : std::nextafter(gameSeconds, std::numeric_limits<double>::infinity());
 }
 
 namespace

@@ -47,6 +47,19 @@ bool IsUnusableFileCode(int code)
            primary == SQLITE_MISMATCH || primary == SQLITE_RANGE;
 }
 
+// A damaged page can make SQLite ask for an absurd amount of memory, and it answers
+// "out of memory". When a generous allocation still succeeds, the file asked for it.
+bool IsDamageOutOfMemory(int code)
+{
+    if ((code & 0xff) != SQLITE_NOMEM)
+    {
+        return false;
+    }
+    void* probe = sqlite3_malloc(16 << 20);
+    sqlite3_free(probe);
+    return probe != nullptr;
+}
+
 std::string Describe(sqlite3* db, int code)
 {
     if (db != nullptr)
@@ -319,7 +332,7 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     store->FilePath = file;
 
     auto fail = [&](int code, bool bSchemaProblem) {
-        attempt.bUnusableFile = bSchemaProblem || IsUnusableFileCode(code);
+        attempt.bUnusableFile = bSchemaProblem || IsUnusableFileCode(code) || IsDamageOutOfMemory(code);
         attempt.Reason = Describe(store->Db, code);
         store->CloseDatabase();
         return std::move(attempt);

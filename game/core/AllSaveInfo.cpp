@@ -120,12 +120,13 @@ bool ReadFloat(const nlohmann::json& object, const char* name, float& out)
     {
         return false;
     }
-    const float value = static_cast<float>(member->get<double>());
-    if (!std::isfinite(value))
+    // Range first: a double beyond the float range has no float to convert to.
+    const double value = member->get<double>();
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
     {
         return false;
     }
-    out = value;
+    out = static_cast<float>(value);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace tessel::sdk
@@ -42,6 +43,28 @@ nlohmann::json RecordJson(const ScheduledNotification& scheduled)
     return json;
 }
 
+// A whole number that `T` holds; none for text, a fraction or a value out of range. The
+// library's own get<T>() casts a double to T unchecked, which is undefined past T's range
+// (a colour channel of 2e52), and wraps an integer that is too large.
+template <typename T> std::optional<T> WholeNumber(const nlohmann::json& value)
+{
+    if (value.is_number_unsigned())
+    {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        return number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::optional<T>(static_cast<T>(number))
+                                                                                  : std::nullopt;
+    }
+    if (value.is_number_integer())
+    {
+        const std::int64_t number = value.get<std::int64_t>();
+        return number >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                       number <= static_cast<std::int64_t>(std::numeric_limits<T>::max())
+                   ? std::optional<T>(static_cast<T>(number))
+                   : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Throws nlohmann's exceptions on members of the wrong type.
 std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std::string& error)
 {
@@ -51,7 +74,12 @@ std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std:
     }
     ScheduledNotification scheduled;
     GameNotification& n = scheduled.Notification;
-    n.Id = json.at("id").get<std::int32_t>();
+    n.Id = WholeNumber<std::int32_t>(json.at("id"));
+    if (!n.Id)
+    {
+        error = fmt::format("a notification has the id {}, not a whole number", json.at("id").dump());
+        return std::nullopt;
+    }
     scheduled.ChannelId = json.value("channel", std::string());
     n.Title = json.value("title", std::string());
     n.Body = json.value("body", std::string());
@@ -68,11 +96,23 @@ std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std:
     }
     if (const auto color = json.find("color"); color != json.end())
     {
-        const auto channels = color->get<std::vector<std::uint8_t>>();
-        if (channels.size() != 4)
+        if (!color->is_array() || color->size() != 4)
         {
-            error = fmt::format("notification {} has a colour of {} channels", *n.Id, channels.size());
+            error = fmt::format("notification {} has a colour of {} channels", *n.Id,
+                                color->is_array() ? color->size() : 0);
             return std::nullopt;
+        }
+        std::uint8_t channels[4] = {};
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const std::optional<std::uint8_t> channel = WholeNumber<std::uint8_t>((*color)[i]);
+            if (!channel)
+            {
+                error = fmt::format("notification {} has a colour channel of {}, not 0 to 255", *n.Id,
+                                    (*color)[i].dump());
+                return std::nullopt;
+            }
+            channels[i] = *channel;
         }
         n.Color = NotificationColor{channels[0], channels[1], channels[2], channels[3]};
     }
@@ -86,7 +126,12 @@ std::optional<ScheduledNotification> RecordFrom(const nlohmann::json& json, std:
     }
     if (const auto badge = json.find("badge"); badge != json.end())
     {
-        n.BadgeNumber = badge->get<std::int32_t>();
+        n.BadgeNumber = WholeNumber<std::int32_t>(*badge);
+        if (!n.BadgeNumber)
+        {
+            error = fmt::format("notification {} has the badge number {}, not a whole number", *n.Id, badge->dump());
+            return std::nullopt;
+        }
     }
     return scheduled;
 }

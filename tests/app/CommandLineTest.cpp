@@ -201,6 +201,7 @@ TEST(NextPause, IsTheNextWholePeriodAndAlwaysLaterHoweverTinyThePeriod)
         {0.0166, 0.25, 0.25},
         {100.0, 1e-12, 0.0},
         {1e9, 1e-12, 0.0}, // adding the period to 1e9 changes nothing
+        {100.0, 1e-320, 0.0}, // the count of periods overflows
         {3600.0, 7.0, 3605.0},
     };
     for (const Case& c : cases)

@@ -119,7 +119,16 @@ TEST(NotificationScheduleFile, RoundTripsEveryFieldAndRefusesDamagedText)
 
     const char* damaged[] = {"", "[]", "{\"notifications\": 5}", "{\"notifications\": [{\"id\": \"one\"}]}",
                              "{\"notifications\": [{\"id\": 1, \"deliveryTime\": \"2024-02-30T10:00:00\"}]}",
-                             "{\"notifications\": [{\"id\": 1, \"color\": [1, 2, 3]}]}"};
+                             "{\"notifications\": [{\"id\": 1, \"color\": [1, 2, 3]}]}",
+                             // Numbers the fields cannot hold: each cast used to be unchecked, and
+                             // a double out of range undefined (found by fuzzing).
+                             "{\"notifications\": [{\"id\": 1, \"color\": [1, 2, 3, 2.2e52]}]}",
+                             "{\"notifications\": [{\"id\": 1, \"color\": [1, 2, 3, 256]}]}",
+                             "{\"notifications\": [{\"id\": 1, \"color\": [1, -1, 3, 4]}]}",
+                             "{\"notifications\": [{\"id\": 1, \"color\": [1, 2.5, 3, 4]}]}",
+                             "{\"notifications\": [{\"id\": 1e30}]}",
+                             "{\"notifications\": [{\"id\": 4294967297}]}",
+                             "{\"notifications\": [{\"id\": 1, \"badge\": -1e40}]}"};
     for (const char* text : damaged)
     {
         error.clear();
