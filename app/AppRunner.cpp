@@ -336,3 +336,7 @@ int AppRunner::RunWindowed()
     return exitCode;
 }
 } // namespace tessel
+
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserRun.inl"
+#endif
