@@ -4,8 +4,10 @@
 //      click on Accept (the mouse is the finger) accepts the terms and the game begins;
 //   2. the bot plays (?autoplay&seed=N&seconds=S&fixed) and the page prints the run's summary
 //      line to the console, with launches made, and writes the saved game through: the
-//      preference store and the analytics lines are in the page's storage;
-//   3. a reload continues that game: no terms panel, the score and best score kept;
+//      preference store and the analytics lines are in the page's storage, and the return
+//      invitations wait on the page's timers;
+//   3. a reload continues that game: no terms panel, the score and best score kept; the
+//      canvas follows the window when it narrows;
 //   4. a touch on the lane launches a cube (touches are the finger too), and leaving the page
 //      (pagehide) saves the game then: a new tab of the same browser profile has it.
 // Usage: node web/web-test.mjs URL CHROMIUM PLAYWRIGHT_CORE_FOLDER. Every wait is bounded;
@@ -195,6 +197,9 @@ try {
   check(summary.launches > 0 && summary.score > 0, "the bot launched nothing or scored nothing");
   check(Math.abs(summary.seconds - botSeconds) < 0.1, `the run lasted ${summary.seconds} s of game time`);
   await waitForStorage(page, 1);
+  // Leaving the game (the end of the run) invites the player back: page timers hold them.
+  const invitations = await page.evaluate(() => Module.tesselNotifications.pending());
+  check(invitations > 0, "no return invitation was scheduled when the run ended");
   // Analytics lines are written at pauses (the end of the run is one).
   const files = await page.evaluate(() => Module.FS.readdir("/tessel"));
   check(files.includes("prefs.db") && files.includes("analytics.jsonl"),
@@ -210,6 +215,11 @@ try {
   check(restored.score >= summary.score && restored.bestScore >= summary.bestScore,
     `the reloaded game has score ${restored.score} (best ${restored.bestScore}); the run ended with ${summary.score} (best ${summary.bestScore})`);
   check(restored.cubes > 0, "the reloaded lane is empty");
+
+  // The canvas follows the browser window, keeping the portrait shape.
+  await page.setViewportSize({ width: 300, height: 700 });
+  const resized = await waitForState(page, "the canvas to follow a narrower window", (s) => s.width === 300);
+  check(resized.height === 533, `a 300 px wide window gave a ${resized.width} x ${resized.height} canvas`);
 
   console.log("web-test: a touch on the lane launches a cube; leaving the page saves the game");
   const ready = await waitForState(page, "a cube ready to launch", (s) => s.frames >= 120);

@@ -139,7 +139,7 @@ int AppRunner::RunInBrowser()
     std::string error;
     WindowOptions windowOptions;
     windowOptions.Api = GlApi::EsOnly;
-    windowOptions.bResizable = false;
+    windowOptions.bResizable = true; // the canvas follows the browser window (web/index.html)
     windowOptions.Width = Options.BrowserWidth;
     windowOptions.Height = Options.BrowserHeight;
     browser->TheWindow = Window::Open(windowOptions, error);
