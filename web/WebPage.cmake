@@ -13,7 +13,7 @@ target_link_options(tessel_web PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -fexceptions
   # SDL's audio needs these JavaScript functions (named with '$', so read from a file).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
-  "-sEXPORTED_FUNCTIONS=['_main','_tessel_web_set_hidden','_tessel_web_state']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tessel_web_set_hidden','_tessel_web_page_left','_tessel_web_state']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
   -lidbfs.js
   "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"

@@ -101,7 +101,12 @@ Module["preRun"].push(function() {
     }
   };
   document.addEventListener("visibilitychange", function() { leave(document.visibilityState == "hidden"); });
-  window.addEventListener("pagehide", function() { leave(true); });
+  window.addEventListener("pagehide", function() {
+    if (Module["_tessel_web_page_left"]) {
+      Module["_tessel_web_page_left"](); // a bot's run ends with its summary line
+    }
+    leave(true);
+  });
   window.addEventListener("pageshow", function(event) {
     if (event.persisted) {
       leave(document.visibilityState == "hidden");

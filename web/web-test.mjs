@@ -1,7 +1,8 @@
 // The browser build in headless Chromium (run by scripts/web-test against a page it serves):
 //   1. a fresh browser profile: the first frames show the terms panel, its Accept button
 //      drawn where the UI says it is; a click on the terms link opens a new tab; a mouse
-//      click on Accept (the mouse is the finger) accepts the terms and the game begins;
+//      click on Accept (the mouse is the finger) accepts the terms, the game begins and its
+//      sound runs;
 //   2. the bot plays (?autoplay&seed=N&seconds=S&fixed) and the page prints the run's summary
 //      line to the console, with launches made, and writes the saved game through: the
 //      preference store and the analytics lines are in the page's storage, and the return
@@ -147,6 +148,8 @@ async function openPage(context, query, lines) {
   return page;
 }
 
+// Playwright's calls into the page count as the player's gestures, so whether the sound waits
+// for the first one cannot be seen here; that it runs after the first clicks can.
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args, timeout: waitLimit });
@@ -183,6 +186,8 @@ try {
   await opened.close();
   await page.mouse.click(accept.x, accept.y);
   await waitForState(page, "the game to begin after the click on Accept", (s) => s.playing && !s.acceptTerms);
+  const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
+  check(audioAfter === "running", `after the first clicks the page's sound is ${audioAfter}, not running`);
   await waitForStorage(page, 1);
   await page.close();
 
@@ -196,6 +201,9 @@ try {
   console.log(`web-test: summary ${summaryLine}`);
   check(summary.launches > 0 && summary.score > 0, "the bot launched nothing or scored nothing");
   check(Math.abs(summary.seconds - botSeconds) < 0.1, `the run lasted ${summary.seconds} s of game time`);
+  check(lines.some((line) => /^tessel: 10 s: score \d+/.test(line)), "the bot's run said nothing of how it fared after 10 s");
+  const ran = await state(page);
+  console.log(`web-test: the longest frame took ${ran.longestFrameMs} ms (the sounds are made in the first ones)`);
   await waitForStorage(page, 1);
   // Leaving the game (the end of the run) invites the player back: page timers hold them.
   const invitations = await page.evaluate(() => Module.tesselNotifications.pending());

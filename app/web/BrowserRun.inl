@@ -30,6 +30,9 @@ struct BrowserRun
     std::unique_ptr<GlRenderDevice> Device;
     std::unique_ptr<GameRun> Run;
     double LastMilliseconds = 0.0;
+    // The longest a frame took to run (not the time between frames), for the page's state.
+    double LongestFrameMilliseconds = 0.0;
+    double NextProgressSeconds = ProgressEverySeconds;
     bool bPageHidden = false;
     bool bFinished = false;
     std::string StateText;
@@ -105,6 +108,17 @@ void StepFrame()
     const float realSeconds = static_cast<float>((now - browser.LastMilliseconds) / 1000.0);
     browser.LastMilliseconds = now;
     run.Step(browser.Options.bFixedStep ? FixedFrameSeconds : std::clamp(realSeconds, 0.0f, LongestFrameSeconds));
+    browser.LongestFrameMilliseconds = std::max(browser.LongestFrameMilliseconds, emscripten_get_now() - now);
+    const double gameSeconds = run.TheEngine.GetClock().GameTime;
+    if (browser.Options.bAutoplay && gameSeconds >= browser.NextProgressSeconds)
+    {
+        // As a headless run says how the bot fares, on the console.
+        const PlayStats stats = run.Summary.GetStats();
+        std::fprintf(stderr, "tessel: %.0f s: score %d, best %d, largest %lld, cubes %d, launches %lld, games %lld\n",
+                     gameSeconds, stats.Score, stats.BestScore, static_cast<long long>(stats.MaxNumber),
+                     stats.CubesOnField, static_cast<long long>(stats.Launches), static_cast<long long>(stats.Games));
+        browser.NextProgressSeconds += ProgressEverySeconds;
+    }
     if (browser.Options.Frames > 0 || browser.Options.Seconds > 0.0)
     {
         const bool bOver = (browser.Options.Frames > 0 && run.Frames >= browser.Options.Frames) ||
@@ -181,11 +195,29 @@ EMSCRIPTEN_KEEPALIVE void tessel_web_set_hidden(int bHidden)
     SetBackground(*Current, Current->bPageHidden);
 }
 
+// The page is going away (pagehide): a bot's run ends there, with its summary line, as a
+// desktop run does when its window closes; any other run pauses as when hidden.
+EMSCRIPTEN_KEEPALIVE void tessel_web_page_left()
+{
+    using namespace tessel;
+    if (!Current || Current->bFinished)
+    {
+        return;
+    }
+    if (Current->Options.bAutoplay)
+    {
+        Finish(*Current);
+        return;
+    }
+    Current->bPageHidden = true;
+    SetBackground(*Current, true);
+}
+
 // What the page and its tests can see of the run, as one JSON object: frames and game time,
 // whether it is paused or over, the centres of the terms panel's accept button and terms
 // link (null unless they can be tapped; drawable pixels from the bottom-left), the canvas's
-// drawable size, and
-// the score, best score and cubes on the field of the game in progress.
+// drawable size, the score, best score, cubes on the field and launches of the game in
+// progress, and the longest any frame took to run.
 EMSCRIPTEN_KEEPALIVE const char* tessel_web_state()
 {
     using namespace tessel;
@@ -197,11 +229,12 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_web_state()
     const PlayStats stats = run.Summary.GetStats();
     Current->StateText = fmt::format(
         "{{\"frames\":{},\"seconds\":{:.3f},\"paused\":{},\"finished\":{},\"acceptTerms\":{},\"termsLink\":{},"
-        "\"playing\":{},\"width\":{},\"height\":{},\"score\":{},\"bestScore\":{},\"cubes\":{},\"launches\":{}}}",
+        "\"playing\":{},\"width\":{},\"height\":{},\"score\":{},\"bestScore\":{},\"cubes\":{},\"launches\":{},"
+        "\"longestFrameMs\":{:.1f}}}",
         run.Frames, run.TheEngine.GetClock().GameTime, run.TheEngine.IsApplicationPaused(), Current->bFinished,
         ButtonJson("AcceptTerms"), ButtonJson("TermsLink"), game::GameMode::Exist(), Current->TheWindow->DrawableWidth(),
         Current->TheWindow->DrawableHeight(), stats.Score, stats.BestScore, stats.CubesOnField,
-        static_cast<long long>(stats.Launches));
+        static_cast<long long>(stats.Launches), Current->LongestFrameMilliseconds);
     return Current->StateText.c_str();
 }
 }
