@@ -9,8 +9,10 @@
 //      invitations wait on the page's timers;
 //   3. a reload continues that game: no terms panel, the score and best score kept; the
 //      canvas follows the window when it narrows;
-//   4. a touch on the lane launches a cube (touches are the finger too), and leaving the page
-//      (pagehide) saves the game then: a new tab of the same browser profile has it.
+//   4. a touch on the lane launches a cube (touches are the finger too); the bot plays on in a
+//      tab that is then closed: a new tab of the same browser profile has the game it left;
+//   5. a browser without IndexedDB plays all the same and says once that nothing is kept.
+// Before that, the page server's answers are checked.
 // Usage: node web/web-test.mjs URL CHROMIUM PLAYWRIGHT_CORE_FOLDER. Every wait is bounded;
 // the first failure ends the test with a line saying what was expected.
 import path from "node:path";
@@ -115,7 +117,7 @@ async function waitForStorage(page, minimumWrites) {
   while (Date.now() < until) {
     storage = await page.evaluate(() => {
       const s = Module.tesselStorage;
-      return s && { loaded: s.loaded, syncing: s.syncing, dirty: s.dirty, writes: s.writes, errors: s.errors };
+      return s && { loaded: s.loaded, syncing: s.syncing || s.writing > 0, dirty: s.dirty, writes: s.writes, errors: s.errors };
     });
     check(!storage || storage.errors === 0, "the browser's storage reported an error");
     if (storage && storage.loaded && !storage.syncing && !storage.dirty && storage.writes >= minimumWrites) {
@@ -146,6 +148,21 @@ async function openPage(context, query, lines) {
   page.on("pageerror", (error) => fail(`the page threw: ${error.message}`));
   await page.goto(url + query);
   return page;
+}
+
+// The page server: the .wasm goes out as such (browsers compile it while it loads), and no
+// address reaches outside the served folder.
+{
+  const wasm = await fetch(new URL("tessel.wasm", url));
+  check(wasm.status === 200 && wasm.headers.get("content-type") === "application/wasm",
+    `tessel.wasm came as ${wasm.status} ${wasm.headers.get("content-type")}`);
+  await wasm.arrayBuffer();
+  for (const outside of ["%2e%2e/%2e%2e/etc/passwd", "..%2f..%2fetc%2fpasswd", "%2e%2e%5cserve.mjs"]) {
+    const answer = await fetch(url + outside);
+    const body = await answer.text();
+    check(answer.status === 403 || answer.status === 404, `${outside} was answered with ${answer.status}`);
+    check(!body.includes("root:"), `${outside} gave a file from outside the page's folder`);
+  }
 }
 
 // Playwright's calls into the page count as the player's gestures, so whether the sound waits
@@ -229,7 +246,7 @@ try {
   const resized = await waitForState(page, "the canvas to follow a narrower window", (s) => s.width === 300);
   check(resized.height === 533, `a 300 px wide window gave a ${resized.width} x ${resized.height} canvas`);
 
-  console.log("web-test: a touch on the lane launches a cube; leaving the page saves the game");
+  console.log("web-test: a touch on the lane launches a cube");
   const ready = await waitForState(page, "a cube ready to launch", (s) => s.frames >= 120);
   const lane = await pagePoint(page, [ready.width / 2, ready.height * 0.25]);
   let launched = null;
@@ -242,19 +259,40 @@ try {
     }
   }
   check(launched, "five taps on the lane launched no cube");
-  const writesBefore = (await waitForStorage(page, 0)).writes;
-  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false })));
-  const left = await state(page);
-  check(left.paused, "the game did not pause when the page was left");
-  await waitForStorage(page, writesBefore + 1);
+  await page.close();
+
+  // Nothing of a game in progress is saved until the player leaves: closing the tab (a real
+  // close, with its pagehide) must save it and get it into the database before it goes.
+  console.log("web-test: the bot plays on in a new tab, which is closed in the middle of its game");
+  lines = [];
+  page = await openPage(context, `?autoplay&seed=${seed + 1}`, lines);
+  const start = await waitForState(page, "the bot's tab to begin", (s) => s.frames >= 30 && s.playing);
+  const left = await waitForState(page, "the bot to launch three cubes", (s) => s.launches >= start.launches + 3);
   await page.close();
   lines = [];
   page = await openPage(context, "", lines);
-  const back = await waitForState(page, "the game left in the other tab", (s) => s.frames >= 30 && s.playing);
+  const back = await waitForState(page, "the game left in the closed tab", (s) => s.frames >= 30 && s.playing);
+  check(!back.acceptTerms, "the terms panel came back after the tab was closed");
   check(back.score >= left.score && back.bestScore >= left.bestScore,
-    `the new tab has score ${back.score} (best ${back.bestScore}); the page was left with ${left.score} (best ${left.bestScore})`);
+    `the new tab has score ${back.score} (best ${back.bestScore}); the closed one had ${left.score} (best ${left.bestScore})`);
+  check(back.score !== start.score || back.cubes !== start.cubes,
+    `the new tab has the field the closed one began with (score ${start.score}, ${start.cubes} cubes)`);
   await page.close();
   await context.close();
+
+  console.log("web-test: a browser without IndexedDB still plays, and says the game is not kept");
+  const bare = await browser.newContext({ viewport: { width: 450, height: 800 } });
+  await bare.addInitScript(() => Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true }));
+  lines = [];
+  page = await openPage(bare, "", lines);
+  const plain = await waitForState(page, "the terms panel without storage", (s) => s.frames >= 2 && s.acceptTerms);
+  const plainAccept = await pagePoint(page, plain.acceptTerms);
+  await page.mouse.click(plainAccept.x, plainAccept.y);
+  await waitForState(page, "the game to begin without storage", (s) => s.playing && s.frames >= 60);
+  const said = lines.filter((line) => line.includes("offers no IndexedDB storage"));
+  check(said.length === 1, `the page said ${said.length} times that the game is not kept`);
+  await page.close();
+  await bare.close();
   console.log("web-test: passed");
 } finally {
   await browser.close();
