@@ -33,7 +33,12 @@ WebNotificationService::~WebNotificationService() { Dispose(); }
 void WebNotificationService::ScheduleNotification(const GameNotification& notification)
 {
     assert(notification.Id && "a scheduled notification carries an identifier");
-    if (bDisposed || !notification.Id)
+    if (!notification.Id)
+    {
+        Log::Warning("A notification without an identifier is not scheduled: " + notification.Title);
+        return;
+    }
+    if (bDisposed)
     {
         return;
     }
