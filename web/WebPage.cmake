@@ -24,3 +24,4 @@ set_property(TARGET tessel_web APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/storage.js" "${CMAKE_SOURCE_DIR}/web/notifications.js")
 # Copied again whenever it changes (CMake re-runs then).
 configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${TESSEL_WEB_OUTPUT}/index.html" COPYONLY)
+include("${CMAKE_SOURCE_DIR}/web/WebTests.cmake")

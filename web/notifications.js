@@ -1,8 +1,14 @@
 // The page's side of the browser build's notifications (sdk/notifications/web), linked in as
 // --pre-js: a timer per scheduled record, and the notifications shown, by identifier. A due
 // record is shown through the Notification API when the player has granted it, else logged.
+// The timers are the page's own unless Module.tesselTimers brings others (the node tests'
+// clock, tests/web).
 Module["tesselNotifications"] = (function() {
-  var longest = 0x7fffffff; // setTimeout's longest delay; a later record is re-armed
+  var longest = 0x7fffffff; // setTimeout's longest delay (a longer one fires at once): re-armed
+  var clock = Module["tesselTimers"] || {
+    set: function(run, delay) { return setTimeout(run, delay); },
+    clear: function(timer) { clearTimeout(timer); },
+  };
   var timers = new Map();
   var shown = new Map();
   var show = function(id, title, body) {
@@ -19,7 +25,7 @@ Module["tesselNotifications"] = (function() {
   var notes = {
     deliver: function(id, title, body, delay) {
       notes.cancel(id);
-      timers.set(id, setTimeout(function() {
+      timers.set(id, clock.set(function() {
         timers.delete(id);
         if (delay > longest) {
           notes.deliver(id, title, body, delay - longest);
@@ -30,7 +36,7 @@ Module["tesselNotifications"] = (function() {
     },
     cancel: function(id) {
       if (timers.has(id)) {
-        clearTimeout(timers.get(id));
+        clock.clear(timers.get(id));
         timers.delete(id);
       }
     },
