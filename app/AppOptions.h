@@ -16,6 +16,8 @@ struct AppOptions
     // Lets the bot play the game through touch input.
     bool bAutoplay = false;
     BotSkill Skill = BotSkill::Casual;
+    // Seeded random taps, drags and back-key presses anywhere on the screen (app/Monkey.h).
+    bool bMonkey = false;
     // Seeds the random source (and the bot) so that a run repeats; none: a fresh seed.
     std::optional<std::uint64_t> Seed;
     // Stop after this many frames / seconds of game time; 0 = no limit of that kind.

@@ -2,6 +2,8 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FramePacing.h"
+#include "app/LeakReport.h"
+#include "app/Monkey.h"
 #include "app/PlaySummary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -23,13 +25,16 @@
 #include "game/session/GameInst.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/DesktopAdNetwork.h"
+#include "sdk/links/RecordingLinks.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -46,6 +51,19 @@ constexpr float LongestFrameSeconds = 0.1f;
 constexpr double ProgressEverySeconds = 10.0;
 
 volatile std::sig_atomic_t bSignalled = 0;
+} // namespace
+
+double NextPauseAfter(double gameSeconds, double periodSeconds)
+{
+    // One pause per frame at most, however short the period. Counted in whole periods, not
+    // by adding the period until it passes: with a period of 1e-12 s that is 10^12 steps a
+    // second of game time, and past some size the sum stops growing at all.
+    const double next = (std::floor(gameSeconds / periodSeconds) + 1.0) * periodSeconds;
+    return next > gameSeconds ? next : std::nextafter(gameSeconds, std::numeric_limits<double>::infinity());
+}
+
+namespace
+{
 
 extern "C" void OnQuitSignal(int) { bSignalled = 1; }
 
@@ -64,6 +82,12 @@ struct GameRun
         {
             Bot.emplace(TouchInput, seed, options.Skill);
         }
+        if (options.bMonkey)
+        {
+            TheMonkey.emplace(TouchInput, seed);
+            // Its taps reach the links of the terms: they are noted, no browser is started.
+            MonkeyLinks.emplace();
+        }
         game::RegisterGameScenes(TheEngine.GetScenes());
         game::ConfigureFieldRenderer(Renderer.GetScene());
         TheEngine.GetScenes().LoadScene(game::FirstSceneName);
@@ -80,6 +104,10 @@ struct GameRun
         {
             Bot->BeforeFrame();
         }
+        if (TheMonkey)
+        {
+            TheMonkey->BeforeFrame();
+        }
         TheEngine.Step(seconds);
         Summary.NoteFrame();
         ++Frames;
@@ -89,11 +117,7 @@ struct GameRun
             // The player leaves after this frame and is back for the next one.
             TheEngine.SetApplicationPaused(true);
             bSimulatedPause = true;
-            // One pause per frame at most, however short the period.
-            while (NextPauseSeconds <= TheEngine.GetClock().GameTime)
-            {
-                NextPauseSeconds += PauseEverySeconds;
-            }
+            NextPauseSeconds = NextPauseAfter(TheEngine.GetClock().GameTime, PauseEverySeconds);
         }
     }
 
@@ -138,6 +162,8 @@ struct GameRun
     PointerEventSystem Pointers{TouchInput};
     FrameRenderer Renderer;
     std::optional<AutoPlayer> Bot;
+    std::optional<Monkey> TheMonkey;
+    std::optional<sdk::ScopedRecordingLinks> MonkeyLinks;
     PlaySummary Summary;
     long long Frames = 0;
     double PauseEverySeconds = 0.0;
@@ -168,6 +194,11 @@ void PauseForExit(GameRun& run)
 
 void PrintSummary(GameRun& run)
 {
+    if (run.TheMonkey)
+    {
+        std::fprintf(stderr, "tessel: monkey: %lld input events, %zu links asked for (not opened)\n",
+                     run.TheMonkey->Events(), run.MonkeyLinks->Service.Opened.size());
+    }
     std::printf("%s\n", run.Summary.Json(run.Frames, run.TheEngine.GetClock().GameTime).c_str());
     std::fflush(stdout);
 }
@@ -232,6 +263,7 @@ int AppRunner::RunWindowed()
         std::fprintf(stderr, "tessel: %s; run with --headless --autoplay to play without a window\n", error.c_str());
         return 2;
     }
+    KeepLibrariesForLeakReport();
     Log::Info("window: " + std::to_string(window->DrawableWidth()) + " x " +
               std::to_string(window->DrawableHeight()) + " pixels, GL " + window->ContextDescription());
 

@@ -9,6 +9,10 @@
 
 namespace tessel
 {
+// With --pause-every: the game time of the next pause after one at `gameSeconds`, the next
+// whole multiple of `periodSeconds`, always later than `gameSeconds`, computed in constant time.
+double NextPauseAfter(double gameSeconds, double periodSeconds);
+
 class AppRunner
 {
 public:

@@ -12,6 +12,7 @@
 #include "game/core/GameMode.h"
 #include "game/core/TouchControl.h"
 #include "game/scenes/FieldLook.h"
+#include "game/ui/Panel.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -57,6 +58,11 @@ constexpr int TapCooldownFrames = 30;
 // Name of the game-over panel's play-again button in the game scene.
 constexpr std::string_view PlayAgainButtonName = "PlayAgain";
 constexpr std::string_view AcceptTermsButtonName = "AcceptTerms";
+constexpr std::string_view SettingsButtonName = "Settings";
+// The casual player looks at the settings now and then: before this share of its throws,
+// for about a second (the dialog opens, then the bot closes it).
+constexpr float CasualSettingsVisits = 0.04f;
+constexpr int SettingsLookFrames = 50;
 // Room for a crowded field, so that planning never allocates.
 constexpr std::size_t FieldCapacity = 128;
 
@@ -70,7 +76,7 @@ float Gaussian(Random& random)
 } // namespace
 
 AutoPlayer::AutoPlayer(Input& input, std::uint64_t seed, BotSkill skill)
-    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Videos(seed)
+    : TheInput(input), Skill(skill), Choices(seed ^ 0xb07b07ull), Visits(seed ^ 0x5e771ull), Videos(seed)
 {
     Field.reserve(FieldCapacity);
 }
@@ -313,10 +319,19 @@ bool AutoPlayer::TryTapButton(std::string_view name)
     {
         return false;
     }
+    TapCentre(rect);
+    return true;
+}
+
+void AutoPlayer::TapCentre(const RectTransform* rect)
+{
+    if (!rect)
+    {
+        return;
+    }
     const glm::vec2 centre = rect->GetScreenRect().Center();
     TheInput.InjectTouch(BotTouchId, TouchPhase::Began, centre);
     TheInput.InjectTouch(BotTouchId, TouchPhase::Ended, centre);
-    return true;
 }
 
 void AutoPlayer::BeforeFrame()
@@ -348,6 +363,25 @@ void AutoPlayer::BeforeFrame()
         }
         return;
     }
+    // A panel over the game that nothing above took care of: the bot leaves it by its close
+    // control as soon as that can be pressed. Only looked for while touch is off, as every
+    // such panel keeps it.
+    if (!touch || !touch->CanPlay)
+    {
+        if (game::Panel* top = game::Panel::FindTop(Engine::Current()))
+        {
+            Phase = Step::Wait;
+            if (TapCooldown == 0)
+            {
+                if (const Button* control = top->UsableCloseControl())
+                {
+                    TapCentre(control->GetComponent<RectTransform>());
+                    TapCooldown = TapCooldownFrames;
+                }
+            }
+            return;
+        }
+    }
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
     switch (Phase)
@@ -377,6 +411,12 @@ void AutoPlayer::BeforeFrame()
             return;
         }
         ThrowAt = -1.0;
+        if (Skill == BotSkill::Casual && Visits.Value() < CasualSettingsVisits && TryTapButton(SettingsButtonName))
+        {
+            TapCooldown = SettingsLookFrames; // then the dialog's close, as for any panel
+            WaitFrames = 0;
+            return;
+        }
         float aimX = 0.0f;
         if (!PlanAim(aimX))
         {

@@ -11,7 +11,9 @@
 //           the lane (a direct hit of an equal cube, the chain its merge starts, where an
 //           unmatched cube comes to rest and what it covers) and throws the best, precisely.
 // After a game over it taps the play-again button once the panel takes input; on a first
-// run it accepts the terms panel the same way. It reads game state only to decide; every
+// run it accepts the terms panel the same way. Any other panel over the game it leaves by
+// the panel's close control. The casual player opens the settings now and then (before
+// about one throw in 25) and closes them a moment later. It reads game state only to decide; every
 // action goes through Input. A rewarded video on screen it watches or closes as a person
 // would (AdViewer.h), doing nothing else meanwhile.
 #include "app/AdViewer.h"
@@ -28,6 +30,7 @@ namespace tessel
 {
 class Engine;
 class Input;
+class RectTransform;
 
 class AutoPlayer
 {
@@ -73,10 +76,13 @@ private:
     bool IsFieldSettled() const;
     // Taps the centre of the named button when it takes input.
     bool TryTapButton(std::string_view name);
+    void TapCentre(const RectTransform* rect);
 
     Input& TheInput;
     BotSkill Skill;
     Random Choices;
+    // Its own draws, so that the settings visits leave the aims as they would be without.
+    Random Visits;
     Step Phase = Step::Wait;
     glm::vec2 From{0.0f};
     glm::vec2 To{0.0f};

@@ -1,6 +1,7 @@
 // The tessel executable: parses the command line and runs the game.
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
+#include "app/CommandLine.h"
 #include "app/DeviceEventFiles.h"
 #include "app/EventStats.h"
 #include "engine/prefs/DataFolder.h"
@@ -8,13 +9,11 @@
 #include "game/GameVersion.h"
 #include "game/platform/GameServicesController.h"
 #include "game/ui/UISafeArea.h"
-#include "sdk/ads/DesktopAdSettings.h"
 #include "sdk/common/LocalTimeText.h"
 #include "sdk/gameservices/DesktopGameServices.h"
 #include "sdk/notifications/DesktopNotificationService.h"
 #include "sdk/notifications/NotificationSchedule.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -98,101 +97,23 @@ int ListLeaderboard()
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Tessel: launch numbered cubes down a lane; equal cubes merge into the next power of two.",
-                 "tessel"};
-    app.set_version_flag("-V,--version", std::string("tessel ") + std::string(tessel::game::GameVersion()));
-    std::string dataDir;
-    app.add_option("--data-dir", dataDir, "Folder for settings and the saved game (default $XDG_DATA_HOME/tessel)")
-        ->type_name("DIR");
-
-    tessel::AppOptions options;
-    bool bListNotifications = false;
-    bool bListLeaderboard = false;
-    CLI::Option* notifications = app.add_flag("--notifications", bListNotifications,
-                                              "List the scheduled return invitations with their local delivery times");
-    app.add_flag("--leaderboard", bListLeaderboard, "Print the local leaderboard (the best ten and your best)")
-        ->excludes(notifications);
-    CLI::Option* headless =
-        app.add_flag("--headless", options.bHeadless,
-                     "No window and no GL: frames of 1/60 s as fast as possible (stops after " +
-                         std::to_string(static_cast<int>(tessel::DefaultHeadlessSeconds)) +
-                         " s of game time unless --frames or --seconds say otherwise)");
-    app.add_flag("--autoplay", options.bAutoplay,
-                 "Let a bot play through touch input; prints a JSON summary line at exit");
-    std::string botSkill = std::string(tessel::ToString(options.Skill));
-    app.add_option("--bot-skill", botSkill,
-                   "How the bot plays: random (aims anywhere), casual (like a person, the default) or expert")
-        ->type_name("LEVEL")
-        ->check(CLI::IsMember({"random", "casual", "expert"}));
-    std::uint64_t seed = 0;
-    app.add_option("--seed", seed, "Seed the random source so that a run repeats")->type_name("N");
-    app.add_option("--frames", options.Frames, "Stop after N frames")->type_name("N")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", options.Seconds, "Stop after S seconds of game time")
-        ->type_name("S")
-        ->check(CLI::PositiveNumber);
-    double framesPerSecond = 0.0;
-    CLI::Option* fps =
-        app.add_option("--fps", framesPerSecond,
-                       "Frames per second of a windowed run, 0 for as fast as possible (default: the display's "
-                       "refresh rate, through vsync where there is one)")
-            ->type_name("N")
-            ->check(CLI::NonNegativeNumber)
-            ->excludes(headless);
-    app.add_option("--pause-every", options.PauseEverySeconds,
-                   "Testing aid: every S seconds of game time the player leaves (the game pauses and saves) "
-                   "and comes back on the next frame")
-        ->type_name("S")
-        ->check(CLI::PositiveNumber);
-    CLI::Option* screenshot =
-        app.add_option("--screenshot", options.ScreenshotPath, "Render, write the frame as a PNG file and exit")
-            ->type_name("FILE.png")
-            ->excludes(headless);
-    app.add_option("--screenshot-frame", options.ScreenshotFrame, "Frame (from 1) to write with --screenshot")
-        ->type_name("N")
-        ->default_val(options.ScreenshotFrame)
-        ->check(CLI::PositiveNumber)
-        ->needs(screenshot);
-    app.add_option("--screenshot-seconds", options.ScreenshotSeconds,
-                   "Write the first frame at or after S seconds of game time instead")
-        ->type_name("S")
-        ->check(CLI::PositiveNumber)
-        ->needs(screenshot);
-    std::string adSettings;
-    app.add_option("--ads", adSettings,
-                   "Desktop ad network: latency=S, fill=P, fail-display=P, code=N, length=S, refuse-show=P")
-        ->type_name("KEY=VALUE,...")
-        ->check([](const std::string& text) {
-            std::string error;
-            return tessel::sdk::DesktopAdSettings::Parse(text, error) ? std::string() : error;
-        });
-    app.add_option("--request-video-at", options.RequestVideoAtSeconds,
-                   "Testing aid: after S seconds of game time, as soon as a rewarded video is loaded, ask for it "
-                   "as the revive panel does")
-        ->type_name("S")
-        ->check(CLI::PositiveNumber);
-    bool bStats = false;
-    app.add_flag("--stats", bStats, "Print a report of the analytics kept in the data folder and exit");
-#ifndef NDEBUG
-    // Development builds can lay the UI out inside a phone's cut-outs.
-    std::string simSafeArea;
-    app.add_option("--sim-safe-area", simSafeArea, "Simulate the safe area of a phone (development builds)")
-        ->type_name("NAME")
-        ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax"}));
-#endif
-    CLI11_PARSE(app, argc, argv);
-    options.Skill = *tessel::ParseBotSkill(botSkill);
-    if (app.count("--seed") > 0)
+    const tessel::ParsedCommandLine parsed = tessel::CommandLine::Parse(argc, argv);
+    std::fputs(parsed.Output.c_str(), stdout);
+    std::fputs(parsed.ErrorOutput.c_str(), stderr);
+    if (!parsed.Line)
     {
-        options.Seed = seed;
+        return parsed.ExitCode;
     }
-    if (fps->count() > 0)
-    {
-        options.FramesPerSecond = framesPerSecond;
-    }
+    const tessel::CommandLine& line = *parsed.Line;
+    tessel::AppOptions options = line.Options;
+    const std::string& dataDir = line.DataDir;
+    const bool bListNotifications = line.bListNotifications;
+    const bool bListLeaderboard = line.bListLeaderboard;
+    const bool bStats = line.bStats;
 #ifndef NDEBUG
-    if (!simSafeArea.empty())
+    if (!line.SimSafeArea.empty())
     {
-        tessel::game::UISafeArea::ParseSimDevice(simSafeArea, tessel::game::UISafeArea::Sim);
+        tessel::game::UISafeArea::ParseSimDevice(line.SimSafeArea, tessel::game::UISafeArea::Sim);
     }
 #endif
 
@@ -214,8 +135,6 @@ int main(int argc, char** argv)
         std::fputs(tessel::EventStats::Read(folder).Report(folder).c_str(), stdout);
         return 0;
     }
-    std::string adError;
-    options.AdSettings = *tessel::sdk::DesktopAdSettings::Parse(adSettings, adError);
     // Opening the store creates the data folder; a folder that cannot be written leaves an
     // in-memory store and an error line, and the program goes on.
     tessel::Prefs::Open(tessel::DataFolder::Get());

@@ -1,4 +1,5 @@
-// One frame of the game scene "MyMain" with 80 cubes on the field, played through injected
+// One frame of the game scene "MyMain" with 40, 80 or 160 cubes asked for on the field
+// (the benchmark's argument; "cubes" counts those there), played through injected
 // touches (launches, contacts, merges, hops, the next-cube routine, effects, trails),
 // against a raw Bullet world of the same bodies stepped in the same run.
 //
@@ -10,15 +11,18 @@
 // steps as the engine's frame ran. It lives for the whole run, so its pairs and manifolds
 // carry over from step to step as the engine's do; the counters "contacts" and
 // "rawContacts" (contact points after a step) show both worlds touch alike. Merges thin
-// the field out, so twice a second it is filled back to 80 cubes (not timed).
+// the field out, so twice a second it is filled back (not timed). The lane holds about
+// twenty cubes a layer, so a larger field stands in layers, up to eight high.
 //
 // Counters: "ratio" is the engine's frame (without drawing) over the raw Bullet steps;
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
-// "renderUs" and "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
+// "renderUs" (of it "sceneUs", "textUs" and "uiUs": meshes, 3D labels, the UI) and
+// "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
 // bodies in play.
 #include "HeadlessGame.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/core/AllCubes.h"
 #include "game/core/CObject.h"
 #include "game/core/GameMode.h"
@@ -37,11 +41,11 @@ namespace
 using namespace tessel;
 using namespace tessel::game;
 
-constexpr int FieldCubes = 80;
+constexpr int FieldLayers = 8;
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr float StepSeconds = 0.02f;
 constexpr int WarmUpFrames = 600;
-// Merges thin the field out; twice a second it is filled back to 80 cubes.
+// Merges thin the field out; twice a second it is filled back.
 constexpr int TopUpFrames = 30;
 
 // A plain Bullet world mirroring another world's live bodies and static objects. Sync
@@ -218,7 +222,7 @@ struct GameRun : test::HeadlessGame
     {
         if (AllCubes* registry = Registry())
         {
-            Filler.Fill(*registry, target, 3);
+            Filler.Fill(*registry, target, FieldLayers);
         }
     }
 };
@@ -235,12 +239,42 @@ int ContactPoints(btDispatcher& dispatcher)
 
 // The timed parts, kept out of line so that a profiler can be pointed at them alone.
 [[gnu::noinline]] void TimedFrame(GameRun& run) { run.TheEngine.Step(FrameSeconds); }
-[[gnu::noinline]] void TimedDraw(GameRun& run) { run.Renderer.RenderFrame(run.TheEngine, run.Device); }
+// The time the frame renderer's three parts took, summed over the run.
+struct DrawParts
+{
+    std::chrono::steady_clock::duration Scene{};
+    std::chrono::steady_clock::duration Text{};
+    std::chrono::steady_clock::duration Ui{};
+};
+
+// What FrameRenderer::RenderFrame does, with each part timed.
+[[gnu::noinline]] void TimedDraw(GameRun& run, DrawParts& parts)
+{
+    using Clock = std::chrono::steady_clock;
+    Camera* camera = run.TheEngine.FindObjectOfType<Camera>();
+    if (!camera || !camera->IsActiveAndEnabled())
+    {
+        run.Renderer.RenderFrame(run.TheEngine, run.Device);
+        return;
+    }
+    const auto a = Clock::now();
+    run.Renderer.GetScene().Render(run.TheEngine, run.Device, *camera);
+    const auto b = Clock::now();
+    run.Renderer.GetText().Render(run.TheEngine, run.Device, *camera);
+    const auto c = Clock::now();
+    run.Renderer.GetUi().Render(run.TheEngine, run.Device);
+    run.Device.EndFrame();
+    const auto d = Clock::now();
+    parts.Scene += b - a;
+    parts.Text += c - b;
+    parts.Ui += d - c;
+}
 [[gnu::noinline]] void TimedRawStep(RawWorld& raw) { raw.World.stepSimulation(StepSeconds, 0, StepSeconds); }
 } // namespace
 
-static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
+static void BM_GameFrameVsRawBullet(benchmark::State& state)
 {
+    const int fieldCubes = static_cast<int>(state.range(0));
     // The bot can drag while a field cube has just merged the waiting one away; the game
     // logs that as an error and loads the next cube. Not worth a line per frame here.
     Log::SetConsoleEnabled(false);
@@ -254,13 +288,13 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
     {
         if (i % TopUpFrames == 0)
         {
-            run.FillField(FieldCubes);
+            run.FillField(fieldCubes);
         }
         run.Bot.BeforeFrame();
         run.TheEngine.Step(FrameSeconds);
         run.Renderer.RenderFrame(run.TheEngine, run.Device);
     }
-    run.FillField(FieldCubes);
+    run.FillField(fieldCubes);
     RawWorld raw(run.World.GetBulletWorld());
 
     using Clock = std::chrono::steady_clock;
@@ -271,13 +305,14 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
     std::int64_t totalSteps = 0;
     long rawBodies = 0;
     long engineContacts = 0;
+    DrawParts parts;
     long rawContacts = 0;
     for (auto _ : state)
     {
         if (++frame % TopUpFrames == 0)
         {
             state.PauseTiming();
-            run.FillField(FieldCubes);
+            run.FillField(fieldCubes);
             state.ResumeTiming();
         }
         run.Bot.BeforeFrame();
@@ -296,7 +331,7 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
             engineContacts += ContactPoints(*run.World.GetBulletWorld().getDispatcher());
         }
         const Clock::time_point drawStart = Clock::now();
-        TimedDraw(run);
+        TimedDraw(run, parts);
         const Clock::time_point drawn = Clock::now();
         Clock::duration rawTime{};
         if (steps > 0)
@@ -323,6 +358,9 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
     state.counters["frameUs"] = perFrame(frameSeconds);
     state.counters["renderUs"] = perFrame(drawSeconds);
     state.counters["rawUs"] = perFrame(bareSeconds);
+    state.counters["sceneUs"] = perFrame(std::chrono::duration<double>(parts.Scene).count());
+    state.counters["textUs"] = perFrame(std::chrono::duration<double>(parts.Text).count());
+    state.counters["uiUs"] = perFrame(std::chrono::duration<double>(parts.Ui).count());
     state.counters["steps"] = static_cast<double>(totalSteps) / static_cast<double>(state.iterations());
     const auto perSteppedFrame = [&](long count) {
         return totalSteps > 0 ? static_cast<double>(count) / static_cast<double>(totalSteps) : 0.0;
@@ -335,4 +373,4 @@ static void BM_GameFrame80CubesVsRawBullet(benchmark::State& state)
     state.counters["cubes"] = run.Registry() ? test::FieldFiller::CubesOnField(*run.Registry()) : 0;
     Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_GameFrame80CubesVsRawBullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameVsRawBullet)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

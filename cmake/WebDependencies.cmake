@@ -61,12 +61,14 @@ foreach(font IN ITEMS "${TESSEL_TEXT_FONT}" "${TESSEL_ICON_FONT}")
   endif()
 endforeach()
 
-# Desktop-only sources, and what stands in for them in the page.
+# Desktop-only sources (the command line has app/PageQuery in the page), and what stands in
+# for them in the page.
 set(TESSEL_DESKTOP_ONLY_SOURCES
   "/engine/net/HttpClient\\.cpp$"
   "/sdk/notifications/DesktopNotification(Service|Worker)\\.cpp$"
   "/sdk/links/DesktopLinks\\.cpp$"
-  "/app/main\\.cpp$")
+  "/app/main\\.cpp$"
+  "/app/CommandLine\\.cpp$")
 
 # The code catches exceptions (JSON parsing, file system errors): emscripten's exception
 # support is off unless asked for, and then a throw would end the page.

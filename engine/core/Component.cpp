@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/routine/Routine.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace tessel
 {
@@ -37,28 +35,5 @@ void Component::SetEnabled(bool enabled)
     {
         engine.GoDormant(*this);
     }
-}
-
-RoutineHandle Component::StartRoutine(Routine routine)
-{
-    return GetSceneObject().GetEngine().GetRoutines().Start(*this, std::move(routine));
-}
-
-void Component::StopRoutine(const RoutineHandle& routine)
-{
-    GetSceneObject().GetEngine().GetRoutines().Stop(routine);
-}
-
-void Component::StopAllRoutines()
-{
-    if (Owner)
-    {
-        Owner->GetEngine().GetRoutines().StopAll(*this);
-    }
-}
-
-RoutineHandle Component::CallAfter(float seconds, std::function<void()> action)
-{
-    return StartRoutine(DelayedCall(seconds, std::move(action)));
 }
 } // namespace tessel

@@ -85,6 +85,7 @@ private:
     friend class Engine;
     friend class UpdateList;
     friend class RoutineScheduler;
+    friend class ComponentTypeLists;
 
     SceneObject* Owner = nullptr;
     const ComponentType* Type = nullptr;
@@ -93,6 +94,7 @@ private:
     bool bStarted = false;
     bool bLive = false; // OnEnable delivered and OnDisable not yet
     int ListSlots[3] = {-1, -1, -1};
+    int TypeListSlots[2] = {-1, -1}; // places in the engine's lists of its type (ComponentTypeLists)
     int RoutineCount = 0;
 };
 

@@ -62,6 +62,9 @@ struct ComponentType
     // its type names in ContactListenerTag (to be cast back to exactly that type); else null.
     void* (*AsContactListener)(Component& component) = nullptr;
     mutable ComponentCastMemo Casts{};
+    // Index of the engine's lists of components of this type (ComponentTypeLists), given
+    // when one is first asked for; -1 until then.
+    mutable int ListIndex = -1;
 };
 
 template <class T>

@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/net/HttpClient.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 
@@ -24,8 +21,6 @@ Engine::Engine()
     assert(!CurrentEngine && "one engine at a time");
     CurrentEngine = this;
     Scenes = std::make_unique<SceneManager>(*this);
-    Routines = std::make_unique<RoutineScheduler>(*this);
-    Tweens = std::make_unique<TweenManager>();
 }
 
 Engine::~Engine()
@@ -35,9 +30,16 @@ Engine::~Engine()
     DestroyScene(Scenes->GetActiveScene());
     DestroyScene(Scenes->GetKeptScene());
     ProcessDeferredDestroys();
-    Tweens->KillAll();
-    Routines->StopEverything();
+    if (Tweens)
+    {
+        Tweens->KillAll();
+    }
+    if (Routines)
+    {
+        Routines->StopEverything();
+    }
     FreeGraveyard();
+    TypeLists.Clear();
     Objects.clear();
     Routines.reset();
     Tweens.reset();
@@ -56,13 +58,13 @@ Engine& Engine::Current()
 
 bool Engine::HasCurrent() { return CurrentEngine != nullptr; }
 
-HttpClient& Engine::GetHttp()
+void Engine::StopRoutinesOf(Component& component)
 {
-    if (!Http)
+    // A component counts routines only once one was started, so the scheduler exists then.
+    if (component.RoutineCount > 0 && Routines)
     {
-        Http = std::make_unique<HttpClient>();
+        Routines->StopAll(component);
     }
-    return *Http;
 }
 
 SceneObject& Engine::NewObject(std::string name, Scene* scene, bool bTemplate, bool bActivate)
@@ -229,6 +231,7 @@ void Engine::GoLive(Component& component)
 {
     component.bLive = true;
     ++LiveVersion;
+    TypeLists.Add(ComponentTypeLists::Live, component);
     const std::uint32_t callbacks = component.Type->Callbacks;
     if (callbacks & ListensToContacts)
     {
@@ -257,6 +260,7 @@ void Engine::GoDormant(Component& component)
 {
     component.bLive = false;
     ++LiveVersion;
+    TypeLists.Remove(ComponentTypeLists::Live, component);
     if (component.Type->Callbacks & ListensToContacts)
     {
         component.Owner->UpdateContactHearers();
@@ -289,10 +293,7 @@ void Engine::DestroyTree(SceneObject& object)
                 {
                     continue;
                 }
-                if (c.RoutineCount > 0)
-                {
-                    engine.Routines->StopAll(c);
-                }
+                engine.StopRoutinesOf(c);
                 if (c.bAwoken)
                 {
                     c.bAwoken = false;
@@ -328,6 +329,7 @@ void Engine::Bury(SceneObject& object)
     }
     for (auto& slot : object.Components)
     {
+        TypeLists.Remove(ComponentTypeLists::Existing, *slot.Part);
         slot.Part->MarkDestroyed();
     }
     object.MarkDestroyed();
@@ -348,15 +350,13 @@ void Engine::DestroyComponentNow(Component& component)
     {
         GoDormant(component);
     }
-    if (component.RoutineCount > 0)
-    {
-        Routines->StopAll(component);
-    }
+    StopRoutinesOf(component);
     if (component.bAwoken)
     {
         component.bAwoken = false;
         component.OnDestroy();
     }
+    TypeLists.Remove(ComponentTypeLists::Existing, component);
     component.MarkDestroyed();
     // The dead component stays in its object's list (skipped by every look-up) until the
     // end of the frame, so that a walk over the list in progress is not disturbed.
@@ -539,7 +539,10 @@ void Engine::PhysicsStep()
     {
         Physics->StepPhysics(Time::FixedDeltaTime);
     }
-    Routines->ResumePhysicsStep();
+    if (Routines)
+    {
+        Routines->ResumePhysicsStep();
+    }
     Clock.bInPhysicsStep = false;
 }
 
@@ -578,8 +581,14 @@ void Engine::Step(float realSeconds)
 
     FlushStarts();
     RunList(Updates, &Component::Update);
-    Routines->ResumeFrame();
-    Tweens->Update(Clock.DeltaTime, Clock.RealDeltaTime);
+    if (Routines)
+    {
+        Routines->ResumeFrame();
+    }
+    if (Tweens)
+    {
+        Tweens->Update(Clock.DeltaTime, Clock.RealDeltaTime);
+    }
     RunList(LateUpdates, &Component::LateUpdate);
 
     ProcessDeferredDestroys();

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns every scene object, the scenes, the clocks, the routine scheduler and
-// the tweens, and runs the frame loop. One frame is, in order:
+// the tweens, and runs the frame loop; it reaches routines, tweens, HTTP, physics and
+// drawing through the stage interfaces of FrameStages.h (and the render hook). One frame is, in order:
 //   1. input (the input hook), then the network: HTTP transfers move on and those that
 //      ended are completed (HttpClient::Poll, never waiting);
 //   2. physics steps: as many fixed 0.02 s steps as game time has accumulated (none while
@@ -14,6 +15,8 @@
 //   8. the render hook.
 // Tests drive it with Step / RunFrames / RunUntil: frames of chosen lengths, real and game
 // time both controlled, no sleeping. One engine exists at a time (Engine::Current()).
+#include "engine/core/ComponentTypeLists.h"
+#include "engine/core/FrameStages.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +24,8 @@
 #include "engine/core/UpdateList.h"
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,15 +35,6 @@ namespace tessel
 class RoutineScheduler;
 class TweenManager;
 class HttpClient;
-
-// The physics world's part of a frame; supplied by the physics module.
-class IPhysicsStepper
-{
-public:
-    virtual ~IPhysicsStepper() = default;
-    // Advances the world by `seconds` and reports the contacts found.
-    virtual void StepPhysics(float seconds) = 0;
-};
 
 class Engine
 {
@@ -62,8 +58,9 @@ public:
 
     ClockState& GetClock() { return Clock; }
     SceneManager& GetScenes() { return *Scenes; }
-    RoutineScheduler& GetRoutines() { return *Routines; }
-    TweenManager& GetTweens() { return *Tweens; }
+    // The routine scheduler and the tweens, made on first use (defined by their modules).
+    RoutineScheduler& GetRoutines();
+    TweenManager& GetTweens();
     Random& GetRandom() { return Random::Global(); }
     // The HTTP facility, made on first use; polled at the start of every frame.
     HttpClient& GetHttp();
@@ -82,13 +79,25 @@ public:
     void DestroyImmediate(Component& component);
 
     // Look-ups over the loaded scenes (the active one and the kept one); templates are
-    // never found, inactive objects only when asked.
+    // never found, inactive objects only when asked. Those by a final type read the
+    // engine's list of that type (ComponentTypeLists) instead of visiting every object.
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     SceneObject* FindObjectByName(std::string_view name) const;
     template <class T>
     T* FindObjectOfType(bool bIncludeInactive = false) const
     {
+        if constexpr (std::is_final_v<T>)
+        {
+            for (Component* component : TypeLists.Of(ComponentTypeLists::Existing, ComponentTypeOf<T>(), Objects))
+            {
+                if (IsFindable(component->Owner, bIncludeInactive))
+                {
+                    return static_cast<T*>(component);
+                }
+            }
+            return nullptr;
+        }
         for (const auto& object : Objects)
         {
             if (IsFindable(object.get(), bIncludeInactive))
@@ -104,12 +113,38 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool bIncludeInactive = false) const
     {
+        if constexpr (std::is_final_v<T>)
+        {
+            for (Component* component : TypeLists.Of(ComponentTypeLists::Existing, ComponentTypeOf<T>(), Objects))
+            {
+                if (IsFindable(component->Owner, bIncludeInactive))
+                {
+                    out.push_back(static_cast<T*>(component));
+                }
+            }
+            return;
+        }
         for (const auto& object : Objects)
         {
             if (IsFindable(object.get(), bIncludeInactive))
             {
                 object->GetComponents<T>(out);
             }
+        }
+    }
+
+    // Appends the live components of type T (enabled, on an object active in the hierarchy)
+    // to `out`, in the order FindObjectsOfType gives them: the set FindObjectsOfType<T>
+    // filtered by IsActiveAndEnabled, without looking at every object. From the first call
+    // on, the engine keeps a list of them per type. T is a final type (the list holds
+    // exactly that type).
+    template <class T>
+    void GetLiveComponents(std::vector<T*>& out)
+    {
+        static_assert(std::is_final_v<T> && std::is_base_of_v<Component, T>, "live lists hold one final type");
+        for (Component* component : TypeLists.Of(ComponentTypeLists::Live, ComponentTypeOf<T>(), Objects))
+        {
+            out.push_back(static_cast<T*>(component));
         }
     }
 
@@ -156,12 +191,13 @@ private:
     void FreeGraveyard();
     void DestroyScene(Scene& scene);
     void PhysicsStep();
+    void StopRoutinesOf(Component& component);
 
     ClockState Clock;
     std::unique_ptr<SceneManager> Scenes;
-    std::unique_ptr<RoutineScheduler> Routines;
-    std::unique_ptr<TweenManager> Tweens;
-    std::unique_ptr<HttpClient> Http;
+    std::unique_ptr<IRoutineStage> Routines;
+    std::unique_ptr<ITweenStage> Tweens;
+    std::unique_ptr<INetworkStage> Http;
 
     std::vector<std::unique_ptr<SceneObject>> Objects; // creation order; holes until compacted
     int ObjectHoles = 0;
@@ -175,6 +211,8 @@ private:
     UpdateList Updates{0};
     UpdateList LateUpdates{1};
     UpdateList FixedUpdates{2};
+    // Lists of the components of the types looked up (made on the first look-up).
+    mutable ComponentTypeLists TypeLists;
 
     std::function<void()> InputHook;
     std::function<void()> RenderHook;

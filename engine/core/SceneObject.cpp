@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
 
@@ -67,7 +66,9 @@ void SceneObject::SetActive(bool bActive)
 void SceneObject::AddComponentEntry(std::unique_ptr<Component> component)
 {
     const ComponentType* type = component->Type;
+    Component& added = *component;
     Components.push_back({std::move(component), type});
+    OwningEngine->TypeLists.Add(ComponentTypeLists::Existing, added);
 }
 
 void SceneObject::DropDeadComponents()
@@ -162,10 +163,7 @@ void SceneObject::PropagateActive(bool bActive)
                 engine.GoDormant(c);
             }
             // Deactivating an object ends the routines of its components.
-            if (c.RoutineCount > 0)
-            {
-                engine.GetRoutines().StopAll(c);
-            }
+            engine.StopRoutinesOf(c);
         }
         const std::vector<Transform*>& children = TransformPart->Children;
         for (std::size_t i = 0; i < children.size(); ++i)

@@ -130,6 +130,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class SceneManager;
+    friend class ComponentTypeLists;
 
     SceneObject(Engine& engine, std::string name, Scene* scene, bool bIsTemplate);
     void Attach(std::unique_ptr<Component> component, const ComponentType& type);

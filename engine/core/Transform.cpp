@@ -66,16 +66,29 @@ glm::vec3 Transform::EulerFromQuat(const glm::quat& rotation)
     return {NormalizeDegrees(glm::degrees(x)), NormalizeDegrees(glm::degrees(y)), NormalizeDegrees(glm::degrees(z))};
 }
 
-glm::mat4 Transform::GetLocalMatrix() const
+const glm::mat4& Transform::LocalMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition);
-    m *= glm::mat4_cast(LocalRotation);
-    return glm::scale(m, LocalScale);
+    if (LocalMatrixStamp != ChangeStamp)
+    {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition);
+        m *= glm::mat4_cast(LocalRotation);
+        CachedLocalMatrix = glm::scale(m, LocalScale);
+        LocalMatrixStamp = ChangeStamp;
+    }
+    return CachedLocalMatrix;
 }
 
-glm::mat4 Transform::GetLocalToWorldMatrix() const
+const glm::mat4& Transform::WorldMatrix() const
 {
-    return Parent ? Parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
+    // Stamps only grow and every change anywhere gets a new one, so the newest stamp along
+    // the chain moves whenever anything on it changed (a re-parented level stamps itself).
+    const std::uint64_t stamp = GetPlacementStamp();
+    if (WorldMatrixStamp != stamp)
+    {
+        CachedWorldMatrix = Parent ? Parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        WorldMatrixStamp = stamp;
+    }
+    return CachedWorldMatrix;
 }
 
 std::uint64_t Transform::GetPlacementStamp() const
@@ -239,6 +252,7 @@ void Transform::SetParent(Transform* parent, bool bWorldPositionStays)
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         LocalScale = Parent ? SafeDivide(worldScale, Parent->GetLossyScale()) : worldScale;
+        Touch();
     }
 
     const bool bShouldBeActive = object.IsActiveSelf() && object.ParentAllowsActive();

@@ -3,8 +3,10 @@
 // to its parent, the parent and the ordered children. World values are derived from the
 // parent chain on each read, level by level (translation, rotation, scale), without
 // building matrices. Every change of local values or parent gets a new change stamp, so
-// that a reader can tell cheaply whether a world placement may have changed since. Euler angles are in degrees, applied about Z, then X, then Y
-// (q = qY * qX * qZ), and read back in [0, 360).
+// that a reader can tell cheaply whether a world placement may have changed since; the
+// local and local-to-world matrices are kept and made again only when a stamp along the
+// chain moved (renderers read them every frame, most of them unchanged). Euler angles are
+// in degrees, applied about Z, then X, then Y (q = qY * qX * qZ), and read back in [0, 360).
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -62,8 +64,11 @@ public:
     // World scale, ignoring the skew a rotated, non-uniformly scaled parent would give.
     glm::vec3 GetLossyScale() const;
 
-    glm::mat4 GetLocalMatrix() const;
-    glm::mat4 GetLocalToWorldMatrix() const;
+    glm::mat4 GetLocalMatrix() const { return LocalMatrix(); }
+    glm::mat4 GetLocalToWorldMatrix() const { return WorldMatrix(); }
+    // The same matrices by reference: valid until this transform or one above it changes.
+    const glm::mat4& LocalMatrix() const;
+    const glm::mat4& WorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
@@ -104,5 +109,11 @@ private:
     std::vector<Transform*> Children;
     std::uint64_t ChangeStamp = 0;
     static inline std::uint64_t LastStamp = 0;
+    // The matrices last made and the stamps they were made at (NoStamp: never made).
+    static constexpr std::uint64_t NoStamp = ~std::uint64_t{0};
+    mutable std::uint64_t LocalMatrixStamp = NoStamp;
+    mutable std::uint64_t WorldMatrixStamp = NoStamp;
+    mutable glm::mat4 CachedLocalMatrix{1.0f};
+    mutable glm::mat4 CachedWorldMatrix{1.0f};
 };
 } // namespace tessel

@@ -90,10 +90,25 @@ Touch* Input::FindLive(int id)
     return nullptr;
 }
 
+namespace
+{
+// The bit of a letter key, or 0 for any other character.
+unsigned KeyBit(char key)
+{
+    return key >= 'a' && key <= 'z' ? 1u << (key - 'a') : 0u;
+}
+} // namespace
+
+void Input::FeedKeyPress(char key) { PendingKeys |= KeyBit(key); }
+
+bool Input::WasKeyPressed(char key) const { return (PressedKeys & KeyBit(key)) != 0; }
+
 void Input::Poll()
 {
     bBackPressed = PendingBackPresses > 0;
     PendingBackPresses = 0;
+    PressedKeys = PendingKeys;
+    PendingKeys = 0;
     std::erase_if(Touches, [](const Touch& touch) { return IsLastFrame(touch.Phase); });
     std::vector<glm::vec2>& previous = Previous;
     std::vector<char>& moved = Moved;

@@ -61,6 +61,10 @@ public:
     // (or injected) between two polls is seen by the frame of the second one only.
     void FeedBackKey() { ++PendingBackPresses; }
     bool WasBackPressed() const { return bBackPressed; }
+    // A letter key ('a' to 'z'): a press fed between two polls is seen by the frame of the
+    // second one only, like the back key.
+    void FeedKeyPress(char key);
+    bool WasKeyPressed(char key) const;
 
     // Runs from the engine's input hook; public for a platform layer that chains hooks.
     void Poll();
@@ -114,5 +118,8 @@ private:
     std::vector<IInputProcessor*> Running;
     int PendingBackPresses = 0;
     bool bBackPressed = false;
+    // One bit per letter: fed since the last poll, and seen by this frame.
+    unsigned PendingKeys = 0;
+    unsigned PressedKeys = 0;
 };
 } // namespace tessel

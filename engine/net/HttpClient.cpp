@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpTransfer.h"
 
@@ -304,5 +305,16 @@ void HttpClient::WaitForNetwork(int milliseconds)
     }
     // curl shortens the wait to its own next timer (a time-out, a connect attempt).
     curl_multi_poll(Multi, nullptr, 0, milliseconds, nullptr);
+}
+
+// Defined here so that the engine's core needs nothing of this module: the client is the
+// engine's network stage, made on first use.
+HttpClient& Engine::GetHttp()
+{
+    if (!Http)
+    {
+        Http = std::make_unique<HttpClient>();
+    }
+    return static_cast<HttpClient&>(*Http);
 }
 } // namespace tessel

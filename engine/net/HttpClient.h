@@ -7,6 +7,8 @@
 // Server certificates are always verified against the system's CA store, with host names
 // checked. Tests may trust one extra CA file besides it (SetExtraCaFileForTests); there is
 // no way to turn verification off.
+#include "engine/core/FrameStages.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +22,16 @@ namespace detail
 struct HttpTransfer;
 }
 
-class HttpClient
+class HttpClient final : public INetworkStage
 {
 public:
     HttpClient();
-    ~HttpClient();
+    ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Moves the transfers on without waiting and completes those that ended.
-    void Poll();
+    void Poll() override;
     // Blocks until a transfer has something to do, one of curl's timers is due, or
     // `milliseconds` pass; returns at once with nothing in flight. For tests and tools
     // that drive frames themselves; the frame loop never calls it.

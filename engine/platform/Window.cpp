@@ -266,6 +266,10 @@ void Window::HandleEvent(const SDL_Event& event, Input* input)
         {
             input->FeedBackKey();
         }
+        else if (event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z && !event.key.repeat && input)
+        {
+            input->FeedKeyPress(static_cast<char>('a' + (event.key.keysym.sym - SDLK_a)));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -9,7 +9,8 @@
 // PumpEvents() handles everything SDL queued: the window's close button sets the quit
 // flag; every change of size (and F11) reads the drawable size again and sets Screen's size
 // to it (the whole drawable is the safe area on a desktop); F11 toggles desktop fullscreen;
-// Escape (or a phone's back key) is Input's back key; the left mouse button and touch
+// Escape (or a phone's back key) is Input's back key, the letter keys are Input's key presses;
+// the left mouse button and touch
 // fingers go to Input, positions converted from window points (y down) to drawable pixels
 // from the bottom-left. The mouse is Input::MouseId, fingers get ids from 1 up while they
 // are down. SDL's synthetic mouse-from-touch and touch-from-mouse events are turned off,

@@ -1,15 +1,15 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/WallClock.h"
+#include "engine/prefs/StoreFile.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cassert>
-#include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -40,7 +40,11 @@ constexpr int BusyTimeoutMs = 2000;
 bool IsUnusableFileCode(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // Our statements are fixed and valid, so a plain SQLITE_ERROR while reading the file is
+    // the file's doing too: "unsupported file format" from a damaged header, for one.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_TOOBIG ||
+           primary == SQLITE_MISMATCH || primary == SQLITE_RANGE;
 }
 
 std::string Describe(sqlite3* db, int code)
@@ -50,86 +54,6 @@ std::string Describe(sqlite3* db, int code)
         return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
     }
     return fmt::format("{} (code {})", sqlite3_errstr(code), code);
-}
-
-std::string StampedName(const std::filesystem::path& file, int attempt)
-{
-    const DateTime now = WallClock::Now();
-    std::string name = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), now.Year, now.Month,
-                                   now.Day, now.Hour, now.Minute, now.Second);
-    if (attempt > 1)
-    {
-        name += fmt::format("-{}", attempt);
-    }
-    return name;
-}
-
-bool Exists(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-}
-
-// Moves the file and its -wal/-shm companions to one stamped name; the companions keep
-// their suffixes so the moved set still opens as a database. All or nothing: a stale
-// -wal left behind would be replayed into the new store.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& failure)
-{
-    static constexpr const char* Suffixes[] = {"", "-wal", "-shm"};
-    std::string target;
-    for (int attempt = 1;; ++attempt)
-    {
-        target = StampedName(file, attempt);
-        bool bTaken = false;
-        for (const char* suffix : Suffixes)
-        {
-            bTaken = bTaken || Exists(target + suffix);
-        }
-        if (!bTaken)
-        {
-            break;
-        }
-    }
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
-    for (const char* suffix : Suffixes)
-    {
-        const std::filesystem::path from = file.string() + suffix;
-        const std::filesystem::path to = target + suffix;
-        if (!Exists(from))
-        {
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::rename(from, to, error);
-        if (error)
-        {
-            failure = fmt::format("{} cannot be renamed: {}", from.string(), error.message());
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            {
-                std::error_code ignored;
-                std::filesystem::rename(it->second, it->first, ignored);
-            }
-            return std::nullopt;
-        }
-        moved.emplace_back(from, to);
-    }
-    return std::filesystem::path(target);
-}
-
-// A file that is not empty and lacks the SQLite header. SQLite would answer NOTADB too,
-// but only after opening, and perhaps emptying, the -wal and -shm files next to it.
-bool HasForeignHeader(const std::filesystem::path& file)
-{
-    static constexpr std::string_view Magic("SQLite format 3\0", 16);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        return false; // absent or not readable: SQLite creates it or names the problem
-    }
-    char header[16] = {};
-    in.read(header, sizeof header);
-    const std::streamsize length = in.gcount();
-    return length > 0 && std::string_view(header, static_cast<std::size_t>(length)) != Magic;
 }
 
 // Runs one statement that may return rows; the first column of the first row goes to `firstValue`.
@@ -174,8 +98,161 @@ struct PrefStore::OpenAttempt
 {
     std::unique_ptr<PrefStore> Store;
     bool bUnusableFile = false;
+    bool bSqliteFile = false; // the file has the SQLite header, so its rows may be readable
     std::string Reason;
 };
+
+PrefStore::Batch::Batch(PrefStore& store) : Store(store) { Store.BeginBatch(); }
+
+PrefStore::Batch::~Batch() { Store.EndBatch(); }
+
+void PrefStore::BeginBatch()
+{
+    if (BatchDepth++ > 0 || Db == nullptr)
+    {
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so no write of the batch meets a busy file halfway.
+    const int code = ExecuteSingle(Db, "BEGIN IMMEDIATE");
+    bInTransaction = code == SQLITE_OK;
+    if (!bInTransaction)
+    {
+        Log::Warning(fmt::format("The preference store {} cannot start a transaction ({}); the writes are committed "
+                                 "one by one.",
+                                 FilePath.string(), Describe(Db, code)));
+    }
+}
+
+int PrefStore::OnWalCommit(void* store, sqlite3*, const char*, int frames)
+{
+    static_cast<PrefStore*>(store)->LogFrames = frames;
+    return SQLITE_OK;
+}
+
+void PrefStore::CheckpointIfDue()
+{
+    if (Db != nullptr && BatchDepth == 0 && LogFrames >= CheckpointFrames)
+    {
+        Checkpoint();
+    }
+}
+
+void PrefStore::Checkpoint()
+{
+    int logFrames = 0;
+    int moved = 0;
+    // TRUNCATE: the log is moved into the file, synced, and emptied. Another copy of the game
+    // reading the file makes this BUSY; the log then waits for the next chance.
+    const int code = sqlite3_wal_checkpoint_v2(Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    if (code != SQLITE_OK)
+    {
+        Log::Warning(fmt::format("The preference store {} cannot move its log into the file now ({}); it tries "
+                                 "again later.",
+                                 FilePath.string(), Describe(Db, code)));
+        return;
+    }
+    if (!StartLog())
+    {
+        Log::Warning(fmt::format("The preference store {} cannot start its log afresh ({}).", FilePath.string(),
+                                 sqlite3_errmsg(Db)));
+    }
+}
+
+bool PrefStore::StartLog()
+{
+    // The first commit into an empty log syncs the log's new header as well as itself. One
+    // small commit now takes that second sync, so that the next save costs one.
+    std::string version;
+    int code = ExecuteSingle(Db, "PRAGMA user_version", &version);
+    const std::string toggle = fmt::format("PRAGMA user_version = {}", version == "1" ? 0 : 1);
+    code = code == SQLITE_OK ? ExecuteSingle(Db, toggle.c_str()) : code;
+    return code == SQLITE_OK;
+}
+
+void PrefStore::EndBatch()
+{
+    assert(BatchDepth > 0);
+    if (--BatchDepth > 0 || Db == nullptr || !bInTransaction)
+    {
+        return;
+    }
+    bInTransaction = false;
+    // A failed write inside may already have rolled the transaction back; then there is
+    // nothing to commit and the failure was logged with that write.
+    if (sqlite3_get_autocommit(Db) != 0)
+    {
+        return;
+    }
+    const int code = ExecuteSingle(Db, "COMMIT");
+    if (code != SQLITE_OK)
+    {
+        Log::Error(fmt::format("The preferences cannot be committed to {} ({}); their new values last for this run "
+                               "only.",
+                               FilePath.string(), Describe(Db, code)));
+        ExecuteSingle(Db, "ROLLBACK");
+    }
+    if (LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
+    }
+}
+
+std::optional<PrefStore::Value> PrefStore::ReadRow(sqlite3_stmt* statement)
+{
+    // Column types are read before any text or number conversion can change them.
+    const int keyKind = sqlite3_column_type(statement, 0);
+    const int valueKind = sqlite3_column_type(statement, 2);
+    const std::string_view type = ColumnText(statement, 1);
+    if (keyKind != SQLITE_TEXT)
+    {
+        return std::nullopt;
+    }
+    if (type == "int" && valueKind == SQLITE_INTEGER)
+    {
+        const sqlite3_int64 integer = sqlite3_column_int64(statement, 2);
+        if (integer >= std::numeric_limits<std::int32_t>::min() && integer <= std::numeric_limits<std::int32_t>::max())
+        {
+            return Value(static_cast<std::int32_t>(integer));
+        }
+        return std::nullopt;
+    }
+    if (type == "float" && (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER))
+    {
+        return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+    }
+    if (type == "string" && valueKind == SQLITE_TEXT)
+    {
+        return Value(std::string(ColumnText(statement, 2)));
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, PrefStore::Value, std::less<>> PrefStore::Salvage(const std::filesystem::path& file)
+{
+    // Read only and row by row in the table's own order, never through the key index: a
+    // damaged index is one of the reasons a store lands here. Of two rows under one key the
+    // later one is the later write. Whatever is read before a damaged page is kept.
+    std::map<std::string, Value, std::less<>> entries;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs NOT INDEXED ORDER BY rowid", -1, &statement,
+                               nullptr) == SQLITE_OK)
+        {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+            {
+                if (std::optional<Value> value = ReadRow(statement))
+                {
+                    entries.insert_or_assign(std::string(ColumnText(statement, 0)), std::move(*value));
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return entries;
+}
 
 void PrefStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
@@ -202,15 +279,25 @@ std::unique_ptr<PrefStore> PrefStore::OpenInFolder(const std::filesystem::path& 
     if (attempt.bUnusableFile)
     {
         std::string failure;
-        const std::optional<std::filesystem::path> movedTo = MoveAside(file, failure);
+        const std::optional<std::filesystem::path> movedTo = StoreFile::MoveAside(file, failure);
         if (movedTo)
         {
+            std::map<std::string, Value, std::less<>> salvaged =
+                attempt.bSqliteFile ? Salvage(*movedTo) : std::map<std::string, Value, std::less<>>{};
+            const std::string carried =
+                salvaged.empty() ? std::string()
+                                 : fmt::format(" with the {} entries that could still be read", salvaged.size());
             Log::Error(fmt::format("The preference store {} is not readable ({}); it was moved to {} and a new "
-                                   "store was started.",
-                                   file.string(), attempt.Reason, movedTo->string()));
+                                   "store was started{}.",
+                                   file.string(), attempt.Reason, movedTo->string(), carried));
             attempt = TryOpen(file);
             if (attempt.Store)
             {
+                const Batch batch(*attempt.Store);
+                for (auto& [key, value] : salvaged)
+                {
+                    attempt.Store->Write(key, std::move(value));
+                }
                 return std::move(attempt.Store);
             }
         }
@@ -239,8 +326,19 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     };
 
     // Nothing may change the file before it is known to be ours: a foreign or broken file
-    // is moved aside exactly as it was found.
-    if (HasForeignHeader(file))
+    // is moved aside exactly as it was found. Whatever is not a regular file (a FIFO would
+    // block the first read for ever, a folder cannot be a store) is refused first.
+    std::error_code typeError;
+    const std::filesystem::file_type fileType = std::filesystem::status(file, typeError).type();
+    if (fileType != std::filesystem::file_type::not_found && fileType != std::filesystem::file_type::regular &&
+        fileType != std::filesystem::file_type::none)
+    {
+        // A folder is somebody's doing and holds who knows what: it is left where it is.
+        attempt.bUnusableFile = fileType != std::filesystem::file_type::directory;
+        attempt.Reason = fmt::format("not a regular file but {}", StoreFile::DescribeType(fileType));
+        return attempt;
+    }
+    if (StoreFile::HasForeignHeader(file))
     {
         attempt.bUnusableFile = true;
         attempt.Reason = "not an SQLite database";
@@ -254,8 +352,13 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     sqlite3_extended_result_codes(store->Db, 1);
     sqlite3_busy_timeout(store->Db, BusyTimeoutMs);
 
+    // From here on the file has the SQLite header: readable rows can be carried over.
+    attempt.bSqliteFile = true;
+    // The full check, not quick_check: only it compares the key index with the table, and
+    // a damaged index lets a write add a second row under a key that every later start
+    // reads in its old state.
     std::string check;
-    if ((code = ExecuteSingle(store->Db, "PRAGMA quick_check", &check)) != SQLITE_OK)
+    if ((code = ExecuteSingle(store->Db, "PRAGMA integrity_check", &check)) != SQLITE_OK)
     {
         return fail(code, false);
     }
@@ -306,33 +409,31 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     {
         return fail(code, false);
     }
+    // Our own commit hook replaces SQLite's automatic checkpoint, which would run inside
+    // whichever commit crossed its limit: three syncs instead of one for that save.
+    sqlite3_wal_hook(store->Db, &PrefStore::OnWalCommit, store.get());
 
     Statement load;
+    std::set<std::string, std::less<>> readKeys;
     if ((code = prepare(LoadSql, load)) != SQLITE_OK)
     {
         return fail(code, (code & 0xff) == SQLITE_ERROR);
     }
     while ((code = sqlite3_step(load.get())) == SQLITE_ROW)
     {
-        // Column types are read before any text or number conversion can change them.
-        const int keyKind = sqlite3_column_type(load.get(), 0);
-        const int valueKind = sqlite3_column_type(load.get(), 2);
         const std::string key(ColumnText(load.get(), 0));
-        const std::string_view type = ColumnText(load.get(), 1);
-        const sqlite3_int64 integer = valueKind == SQLITE_INTEGER ? sqlite3_column_int64(load.get(), 2) : 0;
-        if (keyKind == SQLITE_TEXT && type == "int" && valueKind == SQLITE_INTEGER &&
-            integer >= std::numeric_limits<std::int32_t>::min() && integer <= std::numeric_limits<std::int32_t>::max())
+        if (store->Entries.count(key) > 0 || !readKeys.insert(key).second)
         {
-            store->Entries.emplace(key, static_cast<std::int32_t>(integer));
+            // A unique key seen twice: the index and the table disagree.
+            attempt.bUnusableFile = true;
+            attempt.Reason = fmt::format("the key '{}' is stored twice", key);
+            load.reset();
+            store->CloseDatabase();
+            return attempt;
         }
-        else if (keyKind == SQLITE_TEXT && type == "float" &&
-                 (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER))
+        if (std::optional<Value> value = ReadRow(load.get()))
         {
-            store->Entries.emplace(key, static_cast<float>(sqlite3_column_double(load.get(), 2)));
-        }
-        else if (keyKind == SQLITE_TEXT && type == "string" && valueKind == SQLITE_TEXT)
-        {
-            store->Entries.emplace(key, std::string(ColumnText(load.get(), 2)));
+            store->Entries.emplace(key, std::move(*value));
         }
         else
         {
@@ -346,6 +447,11 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
         return fail(code, false);
     }
     load.reset();
+    // A store that cannot take this write (read-only file) says so at its first real one.
+    if (store->LogFrames == 0)
+    {
+        store->StartLog();
+    }
     attempt.Store = std::move(store);
     return attempt;
 }
@@ -354,6 +460,7 @@ PrefStore::~PrefStore() { CloseDatabase(); }
 
 void PrefStore::CloseDatabase()
 {
+    assert(BatchDepth == 0);
     UpsertStatement.reset();
     DeleteStatement.reset();
     DeleteAllStatement.reset();
@@ -498,6 +605,10 @@ std::optional<std::string> PrefStore::Run(sqlite3_stmt* statement, int bindCode)
     sqlite3_reset(statement);
     // The bound texts belong to the caller and must not outlive this call.
     sqlite3_clear_bindings(statement);
+    if (BatchDepth == 0 && LogFrames >= HardCheckpointFrames)
+    {
+        Checkpoint();
+    }
     return problem;
 }
 } // namespace tessel

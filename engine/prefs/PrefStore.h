@@ -4,6 +4,9 @@
 // read answers from; each write goes to the file in its own committed transaction before
 // it returns, so a killed process loses no finished write and never leaves half of one.
 // A write the file refuses (disk full, ...) is logged and stays readable for this run.
+// A commit syncs the write-ahead log once and nothing else: moving the log into the main
+// file (a checkpoint, two syncs more) happens in CheckpointIfDue(), called when the game
+// is idle, or after a commit only once the log has grown past a hard limit.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -46,6 +49,30 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Makes the writes of its lifetime one commit of the file (one sync), instead of one
+    // each: a killed process finds all of them or none. Batches nest; the outermost one
+    // commits. A commit the file refuses is logged, and the entries stay readable for this run.
+    class Batch
+    {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& Store;
+    };
+
+    // Once the write-ahead log holds CheckpointFrames pages or more, moves it into the main
+    // file and starts it afresh, so that the next commits pay one sync each. Cheap otherwise.
+    void CheckpointIfDue();
+    static constexpr int CheckpointFrames = 512;
+    // A log this long is moved at the end of the commit that made it, idle or not.
+    static constexpr int HardCheckpointFrames = 8192;
+    // Pages in the write-ahead log (0 for an in-memory store).
+    int WalFrames() const { return LogFrames; }
+
     // True for an entry of any type.
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -71,6 +98,12 @@ private:
 
     PrefStore() = default;
     static OpenAttempt TryOpen(const std::filesystem::path& file);
+    // The entry of the current row of a `key, type, value` query; none for a row no write makes.
+    static std::optional<Value> ReadRow(sqlite3_stmt* statement);
+    // Every readable entry of a store that failed its checks, read without its key index.
+    static std::map<std::string, Value, std::less<>> Salvage(const std::filesystem::path& file);
+    void BeginBatch();
+    void EndBatch();
     void CloseDatabase();
     void Write(std::string_view key, Value value);
     // Runs a cached statement after its parameters were bound with `bindCode` as the
@@ -83,5 +116,12 @@ private:
     Statement UpsertStatement;
     Statement DeleteStatement;
     Statement DeleteAllStatement;
+    int BatchDepth = 0;
+    bool bInTransaction = false;
+    int LogFrames = 0;
+    void Checkpoint();
+    // Commits a change of the file's user version (which nothing reads) into an empty log.
+    bool StartLog();
+    static int OnWalCommit(void* store, sqlite3* db, const char* name, int frames);
 };
 } // namespace tessel

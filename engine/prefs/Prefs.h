@@ -45,5 +45,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
+    // See PrefStore::CheckpointIfDue: for a moment when nothing waits on the store.
+    static void CheckpointIfDue() { Store().CheckpointIfDue(); }
 };
 } // namespace tessel

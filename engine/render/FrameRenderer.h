@@ -35,6 +35,7 @@ public:
     void ReleaseResources(IRenderDevice& device);
 
     SceneRenderer& GetScene() { return Scene; }
+    TextRenderer3D& GetText() { return Text; }
     UiRenderer& GetUi() { return Ui; }
     FontLibrary& GetFonts() { return Fonts; }
     const FrameRenderStats& GetStats() const { return Stats; }

@@ -4,6 +4,11 @@ namespace tessel
 {
 void Material::SetColor(std::string_view property, const glm::vec4& color)
 {
+    if (property == "_MainColor")
+    {
+        MainColor = color;
+        bHasMainColor = true;
+    }
     auto found = Colors.find(property);
     if (found != Colors.end())
     {

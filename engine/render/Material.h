@@ -25,9 +25,14 @@ public:
     // The property's value; transparent black (0, 0, 0, 0) when the material has no such property.
     glm::vec4 GetColor(std::string_view property) const;
     bool HasColor(std::string_view property) const;
+    // "_MainColor", or nullptr when the material has none: renderers read it for every
+    // object in every frame, so it is kept beside the map as well.
+    const glm::vec4* GetMainColor() const { return bHasMainColor ? &MainColor : nullptr; }
 
 private:
     std::string Name;
     StringMap<glm::vec4> Colors;
+    glm::vec4 MainColor{0.0f};
+    bool bHasMainColor = false;
 };
 } // namespace tessel

@@ -255,4 +255,15 @@ void RoutineScheduler::CompactActive()
         return !record.bInUse || record.Generation != entry.Generation;
     });
 }
+
+// Defined here so that the engine's core needs nothing of this module: the scheduler is
+// the engine's routine stage, made on first use.
+RoutineScheduler& Engine::GetRoutines()
+{
+    if (!Routines)
+    {
+        Routines = std::make_unique<RoutineScheduler>(*this);
+    }
+    return static_cast<RoutineScheduler&>(*Routines);
+}
 } // namespace tessel

@@ -2,6 +2,7 @@
 // Runs the routines of every component: starts them, resumes them in the frame's routine
 // phase and after physics steps, and ends them when stopped or when their component's
 // object is deactivated or destroyed. An ended routine never resumes.
+#include "engine/core/FrameStages.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
@@ -27,22 +28,22 @@ struct RoutineRecord
     bool bStopRequested = false;
 };
 
-class RoutineScheduler
+class RoutineScheduler final : public IRoutineStage
 {
 public:
     explicit RoutineScheduler(Engine& engine);
-    ~RoutineScheduler();
+    ~RoutineScheduler() override;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine's first segment now; refused (with an error log) on an inactive object.
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(const RoutineHandle& routine);
-    void StopAll(Component& owner);
-    void StopEverything();
+    void StopAll(Component& owner) override;
+    void StopEverything() override;
 
-    void ResumeFrame();
-    void ResumePhysicsStep();
+    void ResumeFrame() override;
+    void ResumePhysicsStep() override;
 
     bool IsRunning(const RoutineHandle& routine) const;
     int RunningCount() const;

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/PunchCurve.h"
@@ -787,5 +788,16 @@ void TweenManager::RunSequence(TweenId id, double timeline)
         owner->Cursor = last;
         owner->bGroupOpen = false;
     }
+}
+
+// Defined here so that the engine's core needs nothing of this module: the manager is the
+// engine's tween stage, made on first use.
+TweenManager& Engine::GetTweens()
+{
+    if (!Tweens)
+    {
+        Tweens = std::make_unique<TweenManager>();
+    }
+    return static_cast<TweenManager&>(*Tweens);
 }
 } // namespace tessel

@@ -25,6 +25,7 @@
 // tweens of built-in properties (TweenProperty.h) does not touch the heap. Getters, setters,
 // callbacks and curves are std::function: with this toolchain a capture of up to two
 // pointers (trivially copyable) stays inline, larger ones allocate.
+#include "engine/core/FrameStages.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenProperty.h"
@@ -38,11 +39,11 @@
 
 namespace tessel
 {
-class TweenManager
+class TweenManager final : public ITweenStage
 {
 public:
     TweenManager();
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -107,9 +108,9 @@ public:
     int ActiveCount() const;
 
     // Advances game-time tweens by `gameSeconds` and real-time tweens by `realSeconds`.
-    void Update(float gameSeconds, float realSeconds);
+    void Update(float gameSeconds, float realSeconds) override;
     // Ends everything silently: no values written, no callbacks.
-    void KillAll();
+    void KillAll() override;
 
 private:
     enum class Kind : std::uint8_t

@@ -7,14 +7,7 @@ namespace tessel
 {
 namespace
 {
-// A rect in its own units and the map from those units to canvas units:
-// canvas point = Origin + Scale * local point.
-struct Frame
-{
-    UiRect Local;
-    glm::vec2 Origin{0.0f};
-    glm::vec2 Scale{1.0f};
-};
+using Frame = UiFrame;
 
 Canvas* RootCanvasOn(const SceneObject& object)
 {
@@ -49,20 +42,31 @@ Frame FrameOf(const RectTransform& rect)
     {
         return Frame{canvas->GetRect()};
     }
-    const Frame parent = ParentFrameOf(rect.GetTransform().GetParent());
-    const glm::vec2 anchorMin = parent.Local.Min + rect.AnchorMin * parent.Local.Size();
-    const glm::vec2 anchorMax = parent.Local.Min + rect.AnchorMax * parent.Local.Size();
-    const glm::vec2 size = anchorMax - anchorMin + rect.SizeDelta;
-    const glm::vec2 pivotPoint = anchorMin + rect.Pivot * (anchorMax - anchorMin) + rect.AnchoredPosition;
-    const glm::vec2 localScale(rect.GetTransform().GetLocalScale());
+    return rect.FrameIn(ParentFrameOf(rect.GetTransform().GetParent()));
+}
+} // namespace
 
-    Frame frame;
-    frame.Local = UiRect{-rect.Pivot * size, (glm::vec2(1.0f) - rect.Pivot) * size};
+UiRect UiFrame::CanvasRect() const
+{
+    const glm::vec2 a = Origin + Scale * Local.Min;
+    const glm::vec2 b = Origin + Scale * Local.Max;
+    return UiRect{glm::min(a, b), glm::max(a, b)};
+}
+
+UiFrame RectTransform::FrameIn(const UiFrame& parent) const
+{
+    const glm::vec2 anchorMin = parent.Local.Min + AnchorMin * parent.Local.Size();
+    const glm::vec2 anchorMax = parent.Local.Min + AnchorMax * parent.Local.Size();
+    const glm::vec2 size = anchorMax - anchorMin + SizeDelta;
+    const glm::vec2 pivotPoint = anchorMin + Pivot * (anchorMax - anchorMin) + AnchoredPosition;
+    const glm::vec2 localScale(GetTransform().GetLocalScale());
+
+    UiFrame frame;
+    frame.Local = UiRect{-Pivot * size, (glm::vec2(1.0f) - Pivot) * size};
     frame.Origin = parent.Origin + parent.Scale * pivotPoint;
     frame.Scale = parent.Scale * localScale;
     return frame;
 }
-} // namespace
 
 void RectTransform::FillParent()
 {
@@ -79,10 +83,7 @@ UiRect RectTransform::GetRect() const
 
 UiRect RectTransform::GetCanvasRect() const
 {
-    const Frame frame = FrameOf(*this);
-    const glm::vec2 a = frame.Origin + frame.Scale * frame.Local.Min;
-    const glm::vec2 b = frame.Origin + frame.Scale * frame.Local.Max;
-    return UiRect{glm::min(a, b), glm::max(a, b)};
+    return FrameOf(*this).CanvasRect();
 }
 
 UiRect RectTransform::GetScreenRect() const

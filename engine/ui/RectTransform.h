@@ -20,6 +20,18 @@ namespace tessel
 {
 class Canvas;
 
+// A rect in its own units and the map from those units to canvas units:
+// canvas point = Origin + Scale * local point.
+struct UiFrame
+{
+    UiRect Local;
+    glm::vec2 Origin{0.0f};
+    glm::vec2 Scale{1.0f};
+
+    // The rect in canvas units.
+    UiRect CanvasRect() const;
+};
+
 class RectTransform final : public Component
 {
 public:
@@ -46,5 +58,8 @@ public:
     UiRect GetScreenRect() const;
     // The root canvas this element lays out in, or nullptr.
     Canvas* GetCanvas() const;
+    // The frame of this element laid out in `parent`, the frame its parent's children lay
+    // out in (for a walk down the tree that knows it already; ignores a root canvas here).
+    UiFrame FrameIn(const UiFrame& parent) const;
 };
 } // namespace tessel

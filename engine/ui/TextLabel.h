@@ -24,5 +24,7 @@ public:
     std::string PreparedGlyphs;
     // The renderer's note of the font it last prepared those glyphs in.
     mutable const void* PreparedFont = nullptr;
+    // The renderer's note of where it keeps this label's last layout.
+    mutable int LayoutSlot = -1;
 };
 } // namespace tessel

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace tessel::game
@@ -218,8 +219,18 @@ void AllCubes::SetCubesOnLoad(const AllSaveInfo& saveInfo)
     {
         return;
     }
-    for (const CubeSaveInfo& record : *saveInfo.CubeSaveInfos)
+    const std::vector<CubeSaveInfo>& records = *saveInfo.CubeSaveInfos;
+    // More cubes than the lane holds come only from a damaged or edited record, and would
+    // pile into one physics island that takes seconds a frame to solve.
+    const std::size_t count = std::min(records.size(), static_cast<std::size_t>(MostCubesOnField));
+    if (count < records.size())
     {
+        Log::Warning(fmt::format("The saved field lists {} cubes, more than the lane holds; the first {} are restored",
+                                 records.size(), count));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const CubeSaveInfo& record = records[i];
         SceneObject* object = CustomUtils::GetCubeFromPool(&GetTransform(), record.Pow);
         Rigidbody* body = object ? object->GetComponent<Rigidbody>() : nullptr;
         if (!body)

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +41,10 @@ public:
     void DestroyAll();
     // Records of the listed cubes on the field (local z >= 1 and local y >= -1).
     std::vector<CubeSaveInfo> SaveCubes() const;
-    // Rebuilds the field from the saved records, replacing the registry's content.
+    // The most cubes the lane can hold (a full lane is about forty); a saved field lists no more.
+    static constexpr int MostCubesOnField = 48;
+    // Rebuilds the field from the saved records, replacing the registry's content. Only the
+    // first MostCubesOnField records are used, with a warning when there are more.
     void SetCubesOnLoad(const AllSaveInfo& saveInfo);
 
     // The number of listed cubes (all powers).

@@ -1,6 +1,6 @@
 #pragma once
 // The colour scheme of the cubes: entry i of ColorScheme colours cubes of power i + 1.
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 
 #include <glm/glm.hpp>
 

@@ -5,7 +5,7 @@
 #include "game/core/CubeCollider.h"
 #include "game/core/Perk.h"
 #include "game/framework/TheObjectPool.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 
 namespace tessel::game
 {

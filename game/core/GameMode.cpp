@@ -4,23 +4,25 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ads/Ads.h"
 #include "game/ads/IAdUsing.h"
 #include "game/core/AllCubes.h"
 #include "game/core/CubeCollider.h"
 #include "game/core/CustomUtils.h"
 #include "game/core/GameSounds.h"
+#include "game/core/IGameSession.h"
 #include "game/core/NewStartAnimation.h"
 #include "game/core/Perk.h"
 #include "game/core/TouchControl.h"
 #include "game/core/Vibro.h"
+#include "game/framework/Constants.h"
 #include "game/screens/GameUI.h"
-#include "game/session/CustomPersist.h"
-#include "game/session/GameInst.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace tessel::game
 {
@@ -29,6 +31,14 @@ namespace
 constexpr float ChangeCubeWaitSeconds = 0.25f;
 constexpr float AfterLoadWaitSeconds = 0.2f;
 constexpr std::int32_t LoadedPowLimit = 7;
+
+// Scores and stocks stop at the ends of int32 (and never go below 0) instead of wrapping:
+// a long game, or a record near the top, must not turn a score negative and save it so.
+std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
+}
 constexpr float WowPanelDelaySeconds = 0.4f;
 constexpr float RestoreNextCubeZ = 3.5f;
 
@@ -39,7 +49,8 @@ const glm::vec3 AimLineScale{1.0f, 1.825407f, 4.849f};
 
 void GameMode::Start()
 {
-    if (GameInst::Exist() && GameInst::I()->StartNewSession(*this))
+    IGameSession* session = IGameSession::Current();
+    if (session && session->StartNewSession(*this))
     {
         UserBombsValue = 1;
         UserDoublersValue = 1;
@@ -55,7 +66,7 @@ void GameMode::Start()
         SetNewStart();
     }
     BigPow = BigPowMin;
-    bIsEverRated = CustomPersist::GetRateGame() != 0;
+    bIsEverRated = Prefs::GetInt(Constants::PrefKeys::EverRated, 0) != 0;
     BeginGameRecords();
 }
 
@@ -260,7 +271,8 @@ bool GameMode::GetPerk(CType type)
 
 void GameMode::AddPerks(std::int32_t Amount, bool bIsBomb, Transform* FromPoint)
 {
-    (bIsBomb ? UserBombsValue : UserDoublersValue) += Amount;
+    std::int32_t& stock = bIsBomb ? UserBombsValue : UserDoublersValue;
+    stock = SaturatingAdd(stock, Amount);
     if (game::GameUI* ui = GameUI.Get())
     {
         ui->AnimateAdding(bIsBomb, FromPoint, UserDoublersValue, UserBombsValue);
@@ -269,7 +281,7 @@ void GameMode::AddPerks(std::int32_t Amount, bool bIsBomb, Transform* FromPoint)
 
 void GameMode::IncreaseScore(std::int32_t AddScore)
 {
-    ScoreValue += AddScore;
+    ScoreValue = SaturatingAdd(ScoreValue, AddScore);
     BestScoreValue = std::max(BestScoreValue, ScoreValue);
     game::GameUI* ui = GameUI.Get();
     if (ui)
@@ -344,9 +356,9 @@ void GameMode::CheckRateGame(std::int32_t Power, std::int32_t MaxPower)
 {
     if (Power > MaxPower && !bIsRated)
     {
-        if (GameInst::Exist())
+        if (IGameSession* session = IGameSession::Current())
         {
-            GameInst::I()->RateGame();
+            session->RateGame();
         }
         bIsRated = true;
         bIsEverRated = true;
@@ -410,10 +422,10 @@ void GameMode::GameOver(SceneObject& FallenCube)
     bIsGameover = true;
     SetCanPlay(false);
     OnGameOverEvent.Raise();
-    if (GameInst::Exist())
+    if (IGameSession* session = IGameSession::Current())
     {
         Log::Info(fmt::format("Max power is {}", MaxPowValue));
-        GameInst::I()->GameOver(MaxPowValue);
+        session->GameOver(MaxPowValue);
     }
 }
 
@@ -442,16 +454,17 @@ void GameMode::Restart()
     ScoreValue = 0;
     BigPow = BigPowMin;
     BeginGameRecords();
-    if (GameInst::Exist())
+    IGameSession* session = IGameSession::Current();
+    if (session)
     {
-        GameInst::I()->DeleteSaveInfo();
+        session->DeleteSaveInfo();
     }
     SetNewStart();
     bIsGameover = false;
     // Answered as not available (and reported so); nothing waits on it.
-    if (GameInst::Exist())
+    if (session)
     {
-        if (game::Ads* ads = GameInst::I()->Ads.Get())
+        if (game::Ads* ads = session->SessionAds())
         {
             ads->TryShowAd({}, {}, AdPlacement::Restart, false);
         }

@@ -9,9 +9,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 #include "game/core/CType.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include <glm/glm.hpp>
 

@@ -8,7 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "game/framework/SceneAudio.h"
 #include "game/framework/SoundGap.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 
 namespace tessel::game
 {

@@ -1,14 +1,12 @@
 #include "game/framework/Locale.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
+#include "game/framework/LangPreference.h"
 #include "game/framework/LocaleText.h"
 #include "game/framework/SaveLoadData.h"
 #include "game/framework/TextCase.h"
 #include "game/framework/TimerFormat.h"
-#include "game/session/Persistence.h"
-#include "game/ui/UIManager.h"
 
 #include <cstdlib>
 #include <vector>
@@ -33,15 +31,6 @@ std::string_view Trim(std::string_view text)
         text.remove_suffix(1);
     }
     return text;
-}
-
-void CollectLocaleTexts(Transform& transform, std::vector<LocaleText*>& out)
-{
-    transform.GetSceneObject().GetComponents<LocaleText>(out);
-    for (Transform* child : transform.GetChildren())
-    {
-        CollectLocaleTexts(*child, out);
-    }
 }
 } // namespace
 
@@ -160,11 +149,11 @@ Routine Locale::LoadLanguage(std::string languageName, LocaleData& into)
 
 Routine Locale::InitRoutine()
 {
-    if (!Persistence::IsHasSavedLang())
+    if (!LangPreference::IsSaved())
     {
-        Persistence::SetLang(DeviceLanguage());
+        LangPreference::Set(DeviceLanguage());
     }
-    CurrentLanguage = Persistence::GetLang();
+    CurrentLanguage = LangPreference::Get();
 
     LocaleData data;
     co_await LoadLanguage(std::string(*LanguageName(CurrentLanguage)), data);
@@ -205,7 +194,7 @@ Routine Locale::ChangeLanguageRoutine(Lang lang)
     }
     BuildDictionary(data);
     CurrentLanguage = *LanguageFromName(data.LanguageCode);
-    Persistence::SetLang(CurrentLanguage);
+    LangPreference::Set(CurrentLanguage);
     UpdateLabels();
     SetTimePostfixes();
     OnLanguageChangedEvent.Raise();
@@ -230,13 +219,10 @@ void Locale::BuildDictionary(const LocaleData& data)
 
 void Locale::UpdateLabels()
 {
-    Canvas* canvas = UIManager::I()->MainCanvas();
-    if (!canvas)
-    {
-        return;
-    }
+    // Every label of the scene, hidden panels included, so a panel opened later shows the
+    // language already.
     std::vector<LocaleText*> labels;
-    CollectLocaleTexts(canvas->GetTransform(), labels);
+    Engine::Current().FindObjectsOfType(labels, true);
     for (LocaleText* label : labels)
     {
         label->UpdateText(*this);

@@ -145,7 +145,7 @@ public:
     // True when `name` matches `pattern` ('*' and '?' as above; everything else literal).
     static bool MatchesPattern(std::string_view name, std::string_view pattern);
 
-private:
+    // The T in a JSON text; nothing (logged, naming `source`) when it does not read as one.
     template <class T>
     static std::optional<T> FromJsonText(std::string_view text, std::string_view source)
     {
@@ -165,6 +165,7 @@ private:
         }
     }
 
+private:
     static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source);
     static std::string ToJsonText(const nlohmann::json& json);
     static bool WriteText(const std::string& path, std::string_view text);

@@ -6,7 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/routine/Routine.h"
 #include "game/framework/SoundGap.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 
 namespace tessel::game
 {

@@ -12,7 +12,7 @@
 #include "engine/core/StringHash.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 #include "game/framework/GOPool.h"
 #include "game/framework/Pool.h"
 #include "game/framework/PoolObject.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/HttpRequest.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <nlohmann/json.hpp>
 
@@ -206,11 +206,21 @@ Routine ServerConnection::RetrieveToken()
     SaveToken(std::string(BuildSettings::Get("ServiceToken")));
 }
 
+std::optional<DateTime> ServerConnection::TokenEndTimeOf(std::string_view token)
+{
+    const std::optional<TokenPayload> payload = DecodePayload(token);
+    if (!payload)
+    {
+        return std::nullopt;
+    }
+    return LocalTimeOfUnixSeconds(payload->exp);
+}
+
 void ServerConnection::SaveToken(std::string tokenBase64Str)
 {
-    const std::optional<TokenPayload> payload = DecodePayload(tokenBase64Str);
+    const std::optional<DateTime> endTime = TokenEndTimeOf(tokenBase64Str);
     Token = std::move(tokenBase64Str);
-    if (!payload)
+    if (!endTime)
     {
         // The token is still sent; with no known expiry it counts as expired, so the next
         // retrieval installs the configured one afresh.
@@ -218,7 +228,7 @@ void ServerConnection::SaveToken(std::string tokenBase64Str)
         TokenEndTime = DateTime::MinValue();
         return;
     }
-    TokenEndTime = LocalTimeOfUnixSeconds(payload->exp);
+    TokenEndTime = *endTime;
 }
 
 Routine ServerConnection::Ping(std::function<void(bool)> callback)

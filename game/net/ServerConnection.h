@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tessel::game
 {
@@ -92,6 +93,9 @@ public:
     virtual Routine RetrieveToken();
     // Installs `tokenBase64Str` as Token and takes TokenEndTime from its payload's "exp".
     void SaveToken(std::string tokenBase64Str);
+    // The local expiry time of a JSON Web Token (its payload's "exp"); none when the payload
+    // cannot be read.
+    static std::optional<DateTime> TokenEndTimeOf(std::string_view token);
 
     // The connectivity check: a HEAD request to the connectivity-check address with a 3 s
     // time-out; `callback` gets false after a connection failure, a time-out or an HTTP

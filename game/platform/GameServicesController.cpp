@@ -3,7 +3,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "sdk/gameservices/GameServices.h"
 
 #include <fmt/format.h>

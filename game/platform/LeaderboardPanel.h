@@ -42,6 +42,7 @@ public:
 
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
+    bool FreezesGame() const override { return true; }
 
 protected:
     void OnShowStart() override;

@@ -124,6 +124,8 @@ void AddLabels(Scene& scene, SceneObject& root, const std::vector<const Face*>& 
         text3d->FontName = font;
         text3d->FitSize = fit;
         text3d->MinWidthScale = minWidthScale;
+        // The body is opaque and hides a label from behind: the renderer can skip it then.
+        text3d->bTwoSided = false;
     }
 }
 

@@ -7,9 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/scenes/InfoPanelBuilder.h"
+#include "game/scenes/SettingsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GameUI.h"
+#include "game/screens/PanelKeys.h"
 
 #include <string>
 
@@ -314,6 +317,12 @@ GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
     parts.Popups = &popups.GetTransform();
     parts.GameOver = &BuildGameOverPanel(scene, popups.GetTransform());
     ui->GameOverPanel = parts.GameOver;
+    parts.Settings = &BuildSettingsPanel(scene, popups.GetTransform());
+    ui->SettingsPanel = parts.Settings;
+    parts.Info = &BuildInfoPanel(scene, popups.GetTransform());
+    ui->InfoPanel = parts.Info;
+    parts.RateUs = &BuildRateUsPanel(scene, popups.GetTransform());
+    root.AddComponent<PanelKeys>()->Ui = ui;
 
     root.SetActive(true);
     return parts;

@@ -6,7 +6,8 @@
 //                                   bomb + counter                       doubler + counter
 //   popups container ("PopupsContainer") over the header, holding the inactive game-over
 //   panel: a dimming background, and a card with the title, the final score and a
-//   play-again button wired to GameOverPanel::OnGameOverClick.
+//   play-again button wired to GameOverPanel::OnGameOverClick; then the settings, info
+//   and rate-us dialogs. The back key and M are the header's keys (PanelKeys).
 //
 // Every button squashes while pressed and springs back on release (ButtonAnimation) and
 // clicks (ButtonClickSound, through the sound manager when one runs).
@@ -25,6 +26,9 @@ namespace tessel::game
 {
 class GameOverPanel;
 class GameUI;
+class InfoPanel;
+class RateUsPanel;
+class SettingsPanel;
 
 struct GameUiParts
 {
@@ -34,6 +38,9 @@ struct GameUiParts
     Button* SettingsButton = nullptr;    // already calls GameUI::OnSettingsClick
     Button* LeaderboardButton = nullptr; // already calls GameUI::OnLeaderboardsClick
     GameOverPanel* GameOver = nullptr;
+    SettingsPanel* Settings = nullptr; // SettingsPanelBuilder.h
+    InfoPanel* Info = nullptr;         // InfoPanelBuilder.h
+    RateUsPanel* RateUs = nullptr;
     // Parent for the game's other popups, drawn over the header; tagged "PopupsContainer".
     Transform* Popups = nullptr;
 };

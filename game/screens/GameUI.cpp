@@ -138,8 +138,14 @@ void GameUI::CelebrateLargest(int pow)
 
 void GameUI::ShowInfoPanel(InfoPanelType type)
 {
-    (void)type;
-    Log::Info("GameUI: no info panel in the scene", this);
+    game::InfoPanel* panel = InfoPanel.Get();
+    if (!panel)
+    {
+        Log::Info("GameUI: no info panel in the scene", this);
+        return;
+    }
+    panel->Show();
+    panel->Init(type);
 }
 
 void GameUI::InitGameOverUI()
@@ -156,7 +162,23 @@ void GameUI::InitGameOverUI()
     panel->Show();
 }
 
-void GameUI::OnSettingsClick() { Log::Info("GameUI: no settings panel in the scene", this); }
+void GameUI::OnSettingsClick()
+{
+    game::SettingsPanel* panel = SettingsPanel.Get();
+    if (!panel)
+    {
+        Log::Info("GameUI: no settings panel in the scene", this);
+        return;
+    }
+    // Init while the panel is open would change its switches under an animation that has
+    // not let the player see them; the Show would be refused anyway.
+    if (panel->IsPanelShown)
+    {
+        return;
+    }
+    panel->Init();
+    panel->Show();
+}
 
 void GameUI::OnLeaderboardsClick() { GameServicesController::ShowLeaderBoard(); }
 
@@ -234,6 +256,8 @@ void GameUI::OnDestroy()
 void GameUI::RemapReferences(const CloneMap& map)
 {
     map.Remap(HeaderObject);
+    map.Remap(InfoPanel);
+    map.Remap(SettingsPanel);
     map.Remap(GameOverPanel);
     map.Remap(PointsPopups);
     map.Remap(RecordBanner);

@@ -7,20 +7,22 @@
 //
 // The leaderboard button opens the game services' leaderboard (GameServicesController).
 //
-// Panels that are not part of the scene yet: the new-record reward panel, the perk panel,
-// the info and settings panels and the revive panel. Until they are, the operations that
-// need them do the safe thing: ShowWowPanel answers false, ShowBuyPanel logs and unfreezes
-// the game (play never stays frozen behind a panel that is not there), ShowInfoPanel and
-// OnSettingsClick log and do nothing, and a game over goes straight to the game-over
-// panel (also when a rewarded video is ready to offer a revive).
+// Panels that are not part of the scene yet: the new-record reward panel, the perk panel
+// and the revive panel. Until they are, the operations that need them do the safe thing:
+// ShowWowPanel answers false, ShowBuyPanel logs and unfreezes the game (play never stays
+// frozen behind a panel that is not there), and a game over goes straight to the game-over
+// panel (also when a rewarded video is ready to offer a revive). Without an info or a
+// settings panel, ShowInfoPanel and OnSettingsClick log and do nothing.
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "game/screens/GameOverPanel.h"
+#include "game/screens/InfoPanel.h"
 #include "game/screens/InfoPanelType.h"
 #include "game/screens/PointsPopups.h"
 #include "game/screens/RecordBanner.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/screens/SettingsPanel.h"
+#include "game/core/AllSaveInfo.h"
 #include "game/ui/SpriteRef.h"
 
 #include <array>
@@ -33,6 +35,8 @@ class GameUI : public Component
 {
 public:
     Handle<SceneObject> HeaderObject; // the header strip that slides in; has a RectTransform
+    Handle<tessel::game::InfoPanel> InfoPanel;
+    Handle<tessel::game::SettingsPanel> SettingsPanel;
     Handle<tessel::game::GameOverPanel> GameOverPanel;
     Handle<tessel::game::PointsPopups> PointsPopups; // the "+N" over each merge
     Handle<tessel::game::RecordBanner> RecordBanner; // new best score, new largest cube
@@ -72,12 +76,13 @@ public:
     // A new largest cube of the game, of power `pow`.
     void CelebrateLargest(int pow);
 
-    // Called by panels and the ad coordinator.
+    // Called by panels and the ad coordinator: Show, then Init with `type`.
     void ShowInfoPanel(InfoPanelType type);
     // The game-over panel with the game mode's score.
     void InitGameOverUI();
 
-    // Bound to the header's buttons.
+    // Bound to the header's buttons. The settings panel: Init, then Show (nothing while it
+    // is already open).
     void OnSettingsClick();
     void OnLeaderboardsClick();
 

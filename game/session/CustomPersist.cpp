@@ -1,7 +1,7 @@
 #include "game/session/CustomPersist.h"
 
 #include "engine/prefs/Prefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "game/session/CryptoKeys.h"
 
 namespace tessel::game

@@ -25,6 +25,17 @@
 
 namespace tessel::game
 {
+namespace
+{
+// The game mode finds the session through its own interface, without knowing this class.
+[[maybe_unused]] const bool bSessionLocatorSet = (IGameSession::SetLocator([]() -> IGameSession* {
+                                     return GameInst::Exist() ? GameInst::I() : nullptr;
+                                 }),
+                                 true);
+} // namespace
+
+game::Ads* GameInst::SessionAds() { return Ads.Get(); }
+
 void GameInst::Start()
 {
     Engine& engine = GetSceneObject().GetEngine();
@@ -82,6 +93,12 @@ void GameInst::OnApplicationPause(bool bPaused)
     {
         SaveGame(true);
     }
+    else
+    {
+        // Back from the background, nobody waits on a save: the store's log is tidied now,
+        // so that every save stays one sync of the log.
+        Prefs::CheckpointIfDue();
+    }
 }
 
 void GameInst::OnTermsClick() { GetSceneObject().GetEngine().GetScenes().LoadScene(MainScene); }
@@ -131,6 +148,9 @@ void GameInst::SaveGame(bool bOnClose)
     {
         return;
     }
+    // One commit for everything the save writes (the installation key on a first save, and
+    // the record): one sync, and a killed process finds all of it or none.
+    const PrefStore::Batch batch(Prefs::Store());
     if (!UserInfo)
     {
         Log::Warning("Null user!");
@@ -181,6 +201,7 @@ bool GameInst::LoadOldGame()
     case SaveInfoReadStatus::NotBase64:
     case SaveInfoReadStatus::NotJson:
     case SaveInfoReadStatus::NotRecord:
+    case SaveInfoReadStatus::OutOfRange:
         // The next save overwrites "SI"; the damaged text stays for whoever can mend it.
         Prefs::SetString(UnreadableSaveKey, stored);
         Log::Warning(fmt::format("The saved game cannot be read ({}); it is kept under \"{}\" and a new game starts",

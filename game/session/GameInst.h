@@ -11,8 +11,9 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routine/Routine.h"
-#include "game/core/AManager.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/IGameSession.h"
+#include "game/framework/AManager.h"
+#include "game/core/AllSaveInfo.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +31,7 @@ class PopupPanel;
 class SoundManager;
 class TesselSounds;
 
-class GameInst : public AManager<GameInst>
+class GameInst : public AManager<GameInst>, public IGameSession
 {
 public:
     static constexpr std::string_view MainScene = "MyMain";
@@ -64,14 +65,14 @@ public:
     void OnSceneLoaded(tessel::Scene& scene, tessel::LoadSceneMode mode);
     // Remembers GM and loads the saved game; true when no saved field was restored, so
     // the game mode lays out a new start.
-    bool StartNewSession(game::GameMode& GM);
+    bool StartNewSession(game::GameMode& GM) override;
     // Writes "SI". With bOnClose the field, score and largest power of the game in
     // progress are stored; without, score and largest power are 0 and the field is kept.
     // Does nothing without a game mode or registry, before that game mode has started its
     // session (the stored game is not read yet), or with bOnClose after a game over.
     void SaveGame(bool bOnClose);
     // The stored record keeps best score and perk stock, with no field.
-    void DeleteSaveInfo();
+    void DeleteSaveInfo() override;
     // Reads "SI" and hands it to the game mode; true when a field was restored.
     bool LoadOldGame();
     // True while the preference store holds no saved game ("SI").
@@ -79,10 +80,11 @@ public:
     // The per-installation key of the saved game: the text of "MB280XGHJ" (made on first
     // use) followed by the 12-character build setting SaveKeySuffix.
     static std::string CryptoKey();
-    void RateGame();
+    void RateGame() override;
     // The store's review flow: request it, then launch it; failures are logged.
     tessel::Routine AskUserForReview();
-    void GameOver(std::int32_t MaxPow);
+    void GameOver(std::int32_t MaxPow) override;
+    game::Ads* SessionAds() override;
     // The ten texts of the return invitations: titles at even indices, bodies at odd ones.
     static const std::vector<std::string>& NotificationTexts();
 

@@ -3,7 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/Prefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
+#include "game/framework/LangPreference.h"
 #include "game/session/CryptoKeys.h"
 #include "game/session/VisitedTimesWrapper.h"
 
@@ -23,24 +24,11 @@ constexpr std::int64_t MinSecondsBetweenVisits = 30 * 60;
 constexpr std::int32_t HourWhenNothingStored = 11;
 } // namespace
 
-bool Persistence::IsHasSavedLang() { return Prefs::HasKey(Constants::UserPrefKeys::Lang); }
+bool Persistence::IsHasSavedLang() { return LangPreference::IsSaved(); }
 
-Lang Persistence::GetLang()
-{
-    const std::int32_t value = Prefs::GetInt(Constants::UserPrefKeys::Lang, static_cast<std::int32_t>(Lang::en));
-    // The entry is outside input; a number past the list would index the language table.
-    if (value < 0 || value >= static_cast<std::int32_t>(Lang::NUM))
-    {
-        return Lang::en;
-    }
-    return static_cast<Lang>(value);
-}
+Lang Persistence::GetLang() { return LangPreference::Get(); }
 
-void Persistence::SetLang(Lang value)
-{
-    assert(value >= Lang::en && value < Lang::NUM);
-    Prefs::SetInt(Constants::UserPrefKeys::Lang, static_cast<std::int32_t>(value));
-}
+void Persistence::SetLang(Lang value) { LangPreference::Set(value); }
 
 void Persistence::AddVisitedTime(const DateTime& time)
 {

@@ -92,9 +92,13 @@ void ButtonAnimation::RunUpAnimation(bool isScaleUpParam, const glm::vec3& scale
     });
 }
 
-void ButtonAnimation::OnPointerExit(const PointerEventData& data)
+void ButtonAnimation::OnPointerExit(const PointerEventData&)
 {
-    if (data.bDragging || !_isDown)
+    // The pointer system's drag flag only says that the pointer has gone 10 px from where
+    // it pressed, which a slide off any button does past that distance from its edge; no
+    // element of the game takes a press over as a drag (nothing scrolls). Returning early
+    // for it left such a press shrunk until the release, which then sprang it back.
+    if (!_isDown)
     {
         return;
     }

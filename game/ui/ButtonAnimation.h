@@ -1,6 +1,7 @@
 #pragma once
 // Press feedback for a button: it shrinks while pressed and springs back, slightly past
-// its size, when released; sliding off it while pressed settles it back in 0.1 s. All three
+// its size, when released; sliding off it while pressed, however far, settles it back in
+// 0.1 s, and the release then shows nothing. All three
 // animations run in real time (buttons answer behind a frozen game too).
 // Settings are per button in the scene; the fields keep the names the scenes use.
 #include "engine/core/Component.h"

@@ -114,6 +114,12 @@ void PopupPanel::KillAnimations()
     }
 }
 
+Button* PopupPanel::UsableCloseControl()
+{
+    Button* button = CloseButton.Get();
+    return !IsShowingAnim && !IsClosingAnim && IsPressable(button) ? button : nullptr;
+}
+
 void PopupPanel::OnShowStart()
 {
     BeginOpening();

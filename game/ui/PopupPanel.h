@@ -45,6 +45,8 @@ public:
     static constexpr float ShrinkSeconds = 0.4f;
 
     bool IsDeleteOnClose() const override { return DeleteOnClose; }
+    // The close button, once the opening has finished and until a close starts.
+    Button* UsableCloseControl() override;
 
     void Start() override;
     void OnDestroy() override;

@@ -1,6 +1,9 @@
 #include "game/ui/SmallPopUpPanel.h"
 
+#include "engine/core/Engine.h"
 #include "game/core/GameMode.h"
+
+#include <vector>
 
 namespace tessel::game
 {
@@ -22,6 +25,16 @@ void SmallPopUpPanel::OnCloseFinish()
     PopupPanel::OnCloseFinish();
     SetContentBlocksInput(true);
     GetSceneObject().SetActive(false);
+    // Another dialog still open keeps touch off: it gives touch back when it closes.
+    std::vector<SmallPopUpPanel*> dialogs;
+    GetSceneObject().GetEngine().FindObjectsOfType<SmallPopUpPanel>(dialogs, true);
+    for (const SmallPopUpPanel* other : dialogs)
+    {
+        if (other != this && other->IsPanelShown)
+        {
+            return;
+        }
+    }
     if (GameMode::Exist())
     {
         GameMode::I()->SetTouchControlEnabled(true);

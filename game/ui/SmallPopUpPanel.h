@@ -4,7 +4,8 @@
 // the background straight to alpha 0.92 and punches the content by (0.2, 0.2, 0) over
 // 0.5 s, vibrato 3, elasticity 1, in real time. It closes like every popup, is always
 // deactivated afterwards and then turns touch control back on, even while the game stays
-// frozen (two dialogs open at once give touch back when the first one closes).
+// frozen, unless another dialog is still open: touch comes back when the last open dialog
+// has closed.
 #include "game/ui/PopupPanel.h"
 
 namespace tessel::game
@@ -13,6 +14,8 @@ class SmallPopUpPanel : public PopupPanel
 {
 public:
     static constexpr float ShownBackgroundAlpha = 0.92f;
+
+    bool TakesTouch() const override { return true; }
 
 protected:
     void OnShowStart() override;

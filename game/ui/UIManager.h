@@ -6,7 +6,7 @@
 // lives in the scene in which it was first reached.
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 #include "game/ui/IPanel.h"
 
 #include <vector>

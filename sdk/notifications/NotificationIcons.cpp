@@ -55,7 +55,7 @@ bool DrawGlyph(Image& image, FontLibrary& fonts, char32_t codePoint, int box)
         return false;
     }
     const GlyphAtlas& atlas = font->GetAtlas();
-    const std::vector<std::uint8_t>& pixels = atlas.GetPixels();
+    const std::vector<std::uint8_t>& coverage = atlas.GetCoverage();
     const AtlasRect rect = glyph.Rect;
     const float scale = std::min(1.0f, static_cast<float>(box) / static_cast<float>(std::max(rect.Width, rect.Height)));
     const int width = static_cast<int>(std::lround(rect.Width * scale));
@@ -68,10 +68,10 @@ bool DrawGlyph(Image& image, FontLibrary& fonts, char32_t codePoint, int box)
         {
             const int sx = rect.X + std::min(rect.Width - 1, static_cast<int>(static_cast<float>(x) / scale));
             const int sy = rect.Y + std::min(rect.Height - 1, static_cast<int>(static_cast<float>(y) / scale));
-            const std::uint8_t coverage = pixels[static_cast<std::size_t>((sy * atlas.GetWidth() + sx) * 4 + 3)];
-            if (coverage > 0)
+            const std::uint8_t ink = coverage[static_cast<std::size_t>(sy * atlas.GetWidth() + sx)];
+            if (ink > 0)
             {
-                image.BlendWhite(left + x, top + y, coverage / 255.0f);
+                image.BlendWhite(left + x, top + y, ink / 255.0f);
             }
         }
     }

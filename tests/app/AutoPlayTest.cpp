@@ -13,10 +13,15 @@
 #include "game/core/AllCubes.h"
 #include "game/core/GameMode.h"
 #include "game/scenes/GameScenes.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/SettingsPanel.h"
+#include "sdk/gameservices/RecordingGameServices.h"
 #include "tests/app/RunTessel.h"
+#include "tests/support/ReturningPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace tessel;
@@ -36,7 +41,12 @@ TEST(AutoPlay, SameSeedSameSummary)
     const std::string summary = SummaryLine(first.Output);
     ASSERT_FALSE(summary.empty()) << first.Output;
     EXPECT_EQ(SummaryLine(second.Output), summary);
-    EXPECT_NE(summary.find("\"frames\":2400,\"seconds\":40.000}"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(",\"seconds\":40.000}"), std::string::npos) << summary;
+    // 40 s of frames of 1/60 s, and the frames while the bot looked at the settings (the
+    // game frozen): a second or so per look.
+    const long long frames = test::SummaryValue(first.Output, "frames").value_or(0);
+    EXPECT_GE(frames, 2400) << summary;
+    EXPECT_LE(frames, 2400 + 3 * 90) << summary;
     EXPECT_EQ(summary.find("\"launches\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"merges\":0,"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"score\":0,"), std::string::npos) << summary;
@@ -111,4 +121,59 @@ TEST(AutoPlay, PlaysThreeGamesEndingEachOverTheEdgeAndRestartingThroughThePanel)
     EXPECT_EQ(stats.GameOvers, 3);
     EXPECT_EQ(stats.Games, 4);
     EXPECT_GT(stats.Merges, 10);
+}
+
+TEST(AutoPlay, TheCasualBotOpensTheSettingsNowAndThenAndClosesThemAgain)
+{
+    ScopedInMemoryPrefs prefs;
+    sdk::ScopedRecordingGameServices services;
+    Engine engine;
+    PhysicsWorld world(engine);
+    Input input(engine);
+    PointerEventSystem pointers(input);
+    Random::Global().Seed(9);
+    AutoPlayer bot(input, 9, BotSkill::Casual);
+    test::SeedReturningPlayer();
+    game::RegisterGameScenes(engine.GetScenes());
+    engine.GetScenes().LoadScene(game::FirstSceneName);
+    int opened = 0;
+    int longestOpenFrames = 0;
+    int openFrames = 0;
+    std::uint64_t lastShow = 0;
+    for (int frame = 0; frame < 60 * 240; ++frame)
+    {
+        bot.BeforeFrame();
+        engine.Step(1.0f / 60.0f);
+        const game::GameUI* ui = engine.FindObjectOfType<game::GameUI>();
+        const game::SettingsPanel* settings = ui ? ui->SettingsPanel.Get() : nullptr;
+        if (!settings)
+        {
+            continue;
+        }
+        if (settings->IsPanelShown)
+        {
+            opened += settings->ShowOrder != lastShow ? 1 : 0;
+            lastShow = settings->ShowOrder;
+            longestOpenFrames = std::max(longestOpenFrames, ++openFrames);
+        }
+        else
+        {
+            openFrames = 0;
+        }
+    }
+    EXPECT_GE(opened, 2);
+    // Opened through the header and closed through its close button, about a second later.
+    EXPECT_GE(longestOpenFrames, 60);
+    EXPECT_LE(longestOpenFrames, 150);
+    EXPECT_GT(game::GameMode::I()->GetPlayStats().Launches, 100);
+}
+
+TEST(AutoPlay, TheMonkeyRunsFromTheCommandLineAndCannotBeMixedWithTheBot)
+{
+    const std::string data = " --data-dir " + ::testing::TempDir() + "tessel-monkey-" + std::to_string(getpid());
+    const RunResult run = RunTessel("--headless --monkey --seed 4 --seconds 10" + data);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("tessel: monkey: "), std::string::npos) << run.Output;
+    EXPECT_NE(SummaryLine(run.Output).find("\"seconds\":10."), std::string::npos) << run.Output;
+    EXPECT_NE(RunTessel("--headless --monkey --autoplay --seconds 1" + data).ExitCode, 0);
 }

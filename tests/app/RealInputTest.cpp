@@ -4,7 +4,7 @@
 // twice with no window manager (tests/app/fullscreen-twice.sh) leaves the picture as it was.
 #include "engine/prefs/Prefs.h"
 #include "engine/render/PngFile.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 #include "game/session/GameInst.h"
 
 #include "ReturningPlayer.h"

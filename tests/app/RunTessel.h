@@ -184,6 +184,43 @@ public:
         }
     }
 
+    // Sends `signal`; false when there is no process to receive it.
+    bool Signal(int signal) const { return Pid > 0 && kill(Pid, signal) == 0; }
+
+    // Reads what the process writes until it ends or `milliseconds` pass; its exit code
+    // (reaped), or none when it is still running or did not exit normally.
+    std::optional<int> WaitForExit(int milliseconds)
+    {
+        // The end of the process shows as the end of its stderr; only then is waiting for it bounded.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        pollfd waiting{ErrorPipe, POLLIN, 0};
+        while (true)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            {
+                return std::nullopt;
+            }
+            char buffer[512];
+            const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
+            if (count == 0)
+            {
+                break;
+            }
+            if (count > 0)
+            {
+                Errors.append(buffer, static_cast<std::size_t>(count));
+            }
+        }
+        int status = 0;
+        while (waitpid(Pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        Pid = -1;
+        return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+    }
+
     // SIGKILL and reap; true when the process was still running to be killed.
     bool Kill()
     {

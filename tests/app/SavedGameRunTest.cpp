@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 #include "game/session/GameInst.h"
 #include "sdk/notifications/DesktopNotificationService.h"
 #include "sdk/notifications/NotificationSchedule.h"

@@ -157,6 +157,21 @@ TEST_F(WindowedRun, PauseEveryLeavesAndComesBackWithoutTheWindowsPause)
     EXPECT_EQ(r.Output.find("\"launches\":0,"), std::string::npos) << "play went on: " << r.Output;
 }
 
+TEST_F(WindowedRun, ASanitizerBuildOfTheRealWindowExitsCleanAsAPlayerWouldRunIt)
+{
+    // Without the tests' help: no preloaded driver keeping its leaks nameable and no
+    // suppressions file. The program keeps its own list and keeps the driver mapped.
+    const std::string plain = "env -u LD_PRELOAD -u LSAN_OPTIONS -u DISPLAY -u WAYLAND_DISPLAY "
+                              "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0";
+    const std::filesystem::path png = Folder / "clean.png";
+    const RunResult shot = RunTessel(Args("--screenshot " + png.string()), plain);
+    EXPECT_EQ(shot.ExitCode, 0) << shot.Output;
+    EXPECT_EQ(shot.Output.find("LeakSanitizer"), std::string::npos) << shot.Output;
+    const RunResult played = RunTessel(Args("--autoplay --seed 2 --frames 30 --fps 0"), plain);
+    EXPECT_EQ(played.ExitCode, 0) << played.Output;
+    EXPECT_EQ(played.Output.find("LeakSanitizer"), std::string::npos) << played.Output;
+}
+
 TEST(NoDisplay, SaysSoInOneLineAndExitsWithTwo)
 {
     const char* environments[] = {

@@ -3,7 +3,7 @@
 // field, so the session skips the first-run terms panel and opens the game scene at once,
 // which then lays out a new game.
 #include "engine/prefs/Prefs.h"
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 #include "game/session/GameInst.h"
 
 #include <string>

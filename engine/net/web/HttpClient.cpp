@@ -3,9 +3,10 @@
 // treats that as being offline.
 #include "engine/net/HttpClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/net/HttpTransfer.h"
 
+#include <memory>
 #include <utility>
 
 namespace tessel
@@ -47,4 +48,14 @@ void HttpClient::Complete(detail::HttpTransfer&, int) {}
 void HttpClient::Poll() {}
 
 void HttpClient::WaitForNetwork(int) {}
+
+// As engine/net/HttpClient.cpp does: the client is the engine's network stage, made on first use.
+HttpClient& Engine::GetHttp()
+{
+    if (!Http)
+    {
+        Http = std::make_unique<HttpClient>();
+    }
+    return static_cast<HttpClient&>(*Http);
+}
 } // namespace tessel

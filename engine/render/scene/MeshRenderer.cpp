@@ -37,11 +37,8 @@ const Material* MeshRenderer::GetDrawnMaterial() const
 glm::vec4 MeshRenderer::GetDrawnColor() const
 {
     const Material* material = GetDrawnMaterial();
-    if (material && material->HasColor("_MainColor"))
-    {
-        return material->GetColor("_MainColor");
-    }
-    return glm::vec4(1.0f);
+    const glm::vec4* color = material ? material->GetMainColor() : nullptr;
+    return color ? *color : glm::vec4(1.0f);
 }
 glm::vec4 MeshRenderer::GetDrawnColor(std::string_view property) const
 {

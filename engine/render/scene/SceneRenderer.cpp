@@ -125,24 +125,24 @@ void SceneRenderer::Draw(Engine& engine, IRenderDevice& device, Camera& camera)
     const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
 
     Backgrounds.clear();
-    engine.FindObjectsOfType(Backgrounds);
+    engine.GetLiveComponents(Backgrounds);
     Renderers.clear();
-    engine.FindObjectsOfType(Renderers);
+    engine.GetLiveComponents(Renderers);
     DrawBackground(device, viewProjection);
 
     Lights.clear();
-    engine.FindObjectsOfType(Lights);
+    engine.GetLiveComponents(Lights);
     DrawMeshes(device, viewProjection);
     DrawShadows(device, viewProjection);
 
     Lines.clear();
-    engine.FindObjectsOfType(Lines);
+    engine.GetLiveComponents(Lines);
     Trails.clear();
-    engine.FindObjectsOfType(Trails);
+    engine.GetLiveComponents(Trails);
     DrawRibbons(device, viewProjection, camera.GetTransform().GetPosition());
 
     Systems.clear();
-    engine.FindObjectsOfType(Systems);
+    engine.GetLiveComponents(Systems);
     DrawParticles(device, viewProjection, camera);
 
     Stats.DrawCalls = device.GetStats().DrawCalls - drawsBefore;

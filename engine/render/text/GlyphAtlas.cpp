@@ -5,21 +5,6 @@
 
 namespace tessel
 {
-namespace
-{
-// Transparent white: what filtering blends glyph edges with.
-void FillTransparentWhite(std::uint8_t* pixels, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        pixels[i * 4 + 0] = 255;
-        pixels[i * 4 + 1] = 255;
-        pixels[i * 4 + 2] = 255;
-        pixels[i * 4 + 3] = 0;
-    }
-}
-} // namespace
-
 GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
     : InitialSize(std::max(initialSize, 16)), MaxSize(std::max(maxSize, std::max(initialSize, 16)))
 {
@@ -36,8 +21,7 @@ void GlyphAtlas::Clear()
 {
     Width = InitialSize;
     Height = InitialSize;
-    Pixels.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4, 0);
-    FillTransparentWhite(Pixels.data(), static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    Coverage.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height), 0);
     Shelves.clear();
     ++Revision;
     bDirty = true;
@@ -89,15 +73,14 @@ bool GlyphAtlas::Grow()
     {
         newHeight = std::min(Height * 2, MaxSize);
     }
-    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
-    FillTransparentWhite(grown.data(), static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), 0);
     for (int y = 0; y < Height; ++y)
     {
-        std::memcpy(grown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) * 4,
-                    Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) * 4,
-                    static_cast<std::size_t>(Width) * 4);
+        std::memcpy(grown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth),
+                    Coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width),
+                    static_cast<std::size_t>(Width));
     }
-    Pixels = std::move(grown);
+    Coverage = std::move(grown);
     Width = newWidth;
     Height = newHeight;
     ++Revision;
@@ -123,16 +106,25 @@ std::optional<AtlasRect> GlyphAtlas::Insert(int width, int height, const std::ui
     for (int y = 0; y < height; ++y)
     {
         const std::uint8_t* source = rgba + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-        std::uint8_t* target =
-            Pixels.data() + (static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(Width) +
-                             static_cast<std::size_t>(rect->X)) * 4;
+        std::uint8_t* target = Coverage.data() + static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(Width) +
+                               static_cast<std::size_t>(rect->X);
         for (int x = 0; x < width; ++x)
         {
-            target[x * 4 + 3] = source[x * 4 + 3];
+            target[x] = source[x * 4 + 3];
         }
     }
     bDirty = true;
     return rect;
+}
+
+std::vector<std::uint8_t> GlyphAtlas::GetRgbaPixels() const
+{
+    std::vector<std::uint8_t> rgba(Coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < Coverage.size(); ++i)
+    {
+        rgba[i * 4 + 3] = Coverage[i];
+    }
+    return rgba;
 }
 
 glm::vec4 GlyphAtlas::GetUv(const AtlasRect& rect) const
@@ -156,14 +148,16 @@ GpuHandle GlyphAtlas::GetTexture(IRenderDevice& device)
     if (Texture == 0)
     {
         Device = &device;
-        Texture = device.CreateTexture(Width, Height, Pixels.data(), true);
+        const std::vector<std::uint8_t> rgba = GetRgbaPixels();
+        Texture = device.CreateTexture(Width, Height, rgba.data(), true);
         TextureWidth = Width;
         TextureHeight = Height;
         bDirty = false;
     }
     else if (bDirty)
     {
-        device.UpdateTexture(Texture, Width, Height, Pixels.data());
+        const std::vector<std::uint8_t> rgba = GetRgbaPixels();
+        device.UpdateTexture(Texture, Width, Height, rgba.data());
         bDirty = false;
     }
     return Texture;

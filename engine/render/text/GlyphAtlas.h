@@ -1,7 +1,9 @@
 #pragma once
 // One RGBA texture that glyph images are packed into, shelf by shelf (rows of glyphs with
 // the height of their tallest one). Colour is always white; glyph coverage is in alpha,
-// so a shader tints by multiplying and linear filtering leaves no dark fringes. When
+// so a shader tints by multiplying and linear filtering leaves no dark fringes. Only the
+// coverage is kept on the CPU (a byte a pixel); the RGBA image is made for an upload and
+// let go after it. When
 // full, the atlas doubles (keeping every placed image where it is) up to MaxSize; when
 // full at MaxSize it is left to the owner to Clear() and place again. Any change that
 // moves texture coordinates (growing, clearing) bumps GetRevision().
@@ -42,7 +44,10 @@ public:
     int GetWidth() const { return Width; }
     int GetHeight() const { return Height; }
     std::uint32_t GetRevision() const { return Revision; }
-    const std::vector<std::uint8_t>& GetPixels() const { return Pixels; }
+    // Coverage (alpha) of every pixel, rows from the top.
+    const std::vector<std::uint8_t>& GetCoverage() const { return Coverage; }
+    // The texture's image: white, with the coverage as alpha (RGBA8, rows from the top).
+    std::vector<std::uint8_t> GetRgbaPixels() const;
     // Texture coordinates of a rect: (u0, v0) of its top-left and (u1, v1) of its bottom-right.
     glm::vec4 GetUv(const AtlasRect& rect) const;
 
@@ -64,7 +69,7 @@ private:
     int MaxSize;
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint8_t> Pixels;
+    std::vector<std::uint8_t> Coverage;
     std::vector<Shelf> Shelves;
     std::uint32_t Revision = 0;
     bool bDirty = true;

@@ -16,7 +16,7 @@ std::vector<Handle<TextLabel3D>>& LiveLabels()
 TextLabel3D::TextLabel3D(const TextLabel3D& other)
     : Component(other), Text(other.Text), Size(other.Size), Color(other.Color), Alignment(other.Alignment),
       FontName(other.FontName), FitSize(other.FitSize),
-      MinWidthScale(other.MinWidthScale)
+      MinWidthScale(other.MinWidthScale), bTwoSided(other.bTwoSided)
 {
     Quads.reserve(ReservedGlyphs);
 }

@@ -4,7 +4,9 @@
 // left to right along +X with +Y up; its front faces local -Z, so a label whose
 // transform is turned like the camera reads correctly, and one seen from behind reads
 // mirrored (both sides are drawn; put it just in front of the surface it labels so that
-// the depth test hides it from behind). Size is the font size in local units (a line is
+// the depth test hides it from behind). A label with bTwoSided off is not drawn at all
+// while seen from behind: for labels on opaque surfaces, which hide them from behind
+// anyway, this saves drawing them. Size is the font size in local units (a line is
 // about 1.17 of it, a digit about 0.73 of it tall); the transform's scale applies on top.
 // With a FitSize, a text too large for it is drawn smaller: its glyphs shrink about the
 // label's origin until their ink lies inside a FitSize box centred there, so a long number
@@ -45,6 +47,7 @@ public:
     glm::vec2 FitSize{0.0f};
     // In (0, 1]: how far a text too wide for FitSize may be narrowed before it shrinks.
     float MinWidthScale = 1.0f;
+    bool bTwoSided = true;
 
     void OnEnable() override;
     void OnDisable() override;

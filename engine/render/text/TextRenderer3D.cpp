@@ -16,18 +16,26 @@ namespace
 constexpr std::size_t ReservedQuads = 6 * 40 * 7;
 // Glyph room every label gets at its first layout (numbers on cubes stay below it).
 
+// aPosition.xy is the corner of the unit quad, 0 or 1 on each axis.
 constexpr const char* VertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aTexCoord;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iRect;
+layout(location = 9) in vec4 iUvRect;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec2 vTexCoord;
 void main()
 {
-    vColor = aColor;
-    vTexCoord = aTexCoord;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec2 corner = mix(iRect.xy, iRect.zw, aPosition.xy);
+    vColor = iColor;
+    vTexCoord = mix(iUvRect.xy, iUvRect.zw, aPosition.xy);
+    gl_Position = uViewProjection * (model * vec4(corner, 0.0, 1.0));
 }
 )";
 
@@ -47,8 +55,23 @@ void main()
 }
 )";
 
-const VertexLayout TextVertexLayout{false, true, true};
 constexpr int MaxLayoutPasses = 4;
+constexpr std::size_t GlyphInstanceFloats = TextRenderer3D::GlyphInstanceVec4s * 4;
+
+// Whether a label drawn with `toWorld` shows its front (its local -Z side) to the camera.
+bool ShowsFront(const glm::mat4& toWorld, const Camera& camera, const glm::vec3& cameraPosition,
+                const glm::vec3& cameraForward)
+{
+    // A world offset d from the label's origin has the local z dot(d, x × y) / det, where x,
+    // y and z are the matrix's axes and det = dot(z, x × y); this holds whatever the scale.
+    const glm::vec3 x(toWorld[0]);
+    const glm::vec3 y(toWorld[1]);
+    const glm::vec3 z(toWorld[2]);
+    const glm::vec3 planeNormal = glm::cross(x, y);
+    const glm::vec3 towardCamera =
+        camera.bOrthographic ? -cameraForward : cameraPosition - glm::vec3(toWorld[3]);
+    return glm::dot(towardCamera, planeNormal) * glm::dot(z, planeNormal) < 0.0f;
+}
 
 // Narrows `quads` about the origin (down to `minWidthScale`), then shrinks them, until
 // their ink lies within `fit` centred there.
@@ -82,11 +105,10 @@ void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit, float minWid
 }
 } // namespace
 
-TextRenderer3D::TextRenderer3D(FontLibrary& fonts)
-    : Fonts(fonts), Mesh(TextVertexLayout), Shader("text3d", VertexShader, FragmentShader)
+TextRenderer3D::TextRenderer3D(FontLibrary& fonts) : Fonts(fonts), Shader("text3d", VertexShader, FragmentShader)
 {
     // A full lane of numbered cubes, so that a busier frame than any before allocates nothing.
-    Mesh.ReserveQuads(ReservedQuads);
+    Instances.reserve(ReservedQuads * GlyphInstanceFloats);
 }
 
 TextRenderer3D::~TextRenderer3D()
@@ -96,22 +118,44 @@ TextRenderer3D::~TextRenderer3D()
 
 void TextRenderer3D::Release()
 {
-    Mesh.Release();
+    if (Quad != 0 && QuadDevice)
+    {
+        QuadDevice->DestroyMesh(Quad);
+    }
+    Quad = 0;
+    QuadDevice = nullptr;
     Shader.Release();
+}
+
+GpuHandle TextRenderer3D::EnsureQuad(IRenderDevice& device)
+{
+    if (Quad == 0)
+    {
+        MeshData quad;
+        quad.Vertices = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+        quad.Indices = {0, 1, 2, 0, 2, 3};
+        Quad = device.CreateMesh(quad);
+        QuadDevice = &device;
+    }
+    return Quad;
 }
 
 bool TextRenderer3D::EnsureShader(IRenderDevice& device)
 {
     if (Shader.GetDevice() != &device)
     {
-        Release(); // the mesh's buffers belong to the old device too
+        Release(); // the quad belongs to the old device too
     }
     return Shader.Ensure(device);
 }
 
 void TextRenderer3D::EnsureLayout(TextLabel3D& label)
 {
-    Font* font = Fonts.GetFont(label.FontName, AtlasPixelSize);
+    EnsureLayout(label, Fonts.GetFont(label.FontName, AtlasPixelSize));
+}
+
+void TextRenderer3D::EnsureLayout(TextLabel3D& label, Font* font)
+{
     if (label.bLaidOut && label.LaidOutFont == font && label.LaidOutText == label.Text &&
         label.LaidOutSize == label.Size && label.LaidOutFitSize == label.FitSize &&
         label.LaidOutMinWidthScale == label.MinWidthScale &&
@@ -161,9 +205,17 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
     for (int pass = 0; pass < MaxLayoutPasses; ++pass)
     {
         const std::uint64_t revision = Fonts.GetRevision();
+        // Nearly every label names the same font: it is looked up once per name in a row.
+        const std::string* lastName = nullptr;
+        Font* lastFont = nullptr;
         for (TextLabel3D* label : Labels)
         {
-            EnsureLayout(*label);
+            if (!lastName || label->FontName != *lastName)
+            {
+                lastName = &label->FontName;
+                lastFont = Fonts.GetFont(label->FontName, AtlasPixelSize);
+            }
+            EnsureLayout(*label, lastFont);
         }
         if (Fonts.GetRevision() == revision)
         {
@@ -180,53 +232,57 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
             Batches.push_back(Batch{label->LaidOutFont});
         }
     }
-    Mesh.Clear();
-    std::vector<float>& vertices = Mesh.Vertices();
+    const GpuHandle quad = EnsureQuad(device);
+    if (quad == 0)
+    {
+        return;
+    }
+    const Transform& view = camera.GetTransform();
+    const glm::vec3 cameraPosition = view.GetPosition();
+    const glm::vec3 cameraForward = view.Forward();
+    Instances.clear();
+    std::uint32_t instanceCount = 0;
     for (Batch& batch : Batches)
     {
-        batch.FirstIndex = Mesh.IndexCount();
+        batch.FirstInstance = instanceCount;
         for (const TextLabel3D* label : Labels)
         {
-            if (label->LaidOutFont != batch.BatchFont || label->Color.a <= 0.0f)
+            if (label->LaidOutFont != batch.BatchFont || label->Color.a <= 0.0f || label->Quads.empty())
             {
                 continue;
             }
-            const glm::mat4 toWorld = label->GetTransform().GetLocalToWorldMatrix();
-            const glm::vec4& color = label->Color;
-            for (const GlyphQuad& quad : label->Quads)
+            const glm::mat4& toWorld = label->GetTransform().WorldMatrix();
+            if (!label->bTwoSided && !ShowsFront(toWorld, camera, cameraPosition, cameraForward))
             {
-                const std::uint32_t first = Mesh.VertexCount();
-                const glm::vec2 corners[4] = {quad.Min, {quad.Max.x, quad.Min.y}, quad.Max, {quad.Min.x, quad.Max.y}};
-                const glm::vec2 uvs[4] = {quad.UvMin, {quad.UvMax.x, quad.UvMin.y}, quad.UvMax, {quad.UvMin.x, quad.UvMax.y}};
-                for (int corner = 0; corner < 4; ++corner)
-                {
-                    const glm::vec4 world = toWorld * glm::vec4(corners[corner], 0.0f, 1.0f);
-                    vertices.insert(vertices.end(), {world.x, world.y, world.z, color.r, color.g, color.b, color.a,
-                                                     uvs[corner].x, uvs[corner].y});
-                }
-                Mesh.AddQuad(first);
+                continue;
+            }
+            const glm::vec4& color = label->Color;
+            const float* model = &toWorld[0][0];
+            for (const GlyphQuad& glyph : label->Quads)
+            {
+                Instances.insert(Instances.end(), model, model + 16);
+                Instances.insert(Instances.end(), {glyph.Min.x, glyph.Min.y, glyph.Max.x, glyph.Max.y, glyph.UvMin.x,
+                                                   glyph.UvMin.y, glyph.UvMax.x, glyph.UvMax.y, color.r, color.g,
+                                                   color.b, color.a});
+                ++instanceCount;
             }
         }
-        batch.IndexCount = Mesh.IndexCount() - batch.FirstIndex;
-    }
-    const GpuHandle mesh = Mesh.Upload(device);
-    if (mesh == 0)
-    {
-        return;
+        batch.InstanceCount = instanceCount - batch.FirstInstance;
     }
     const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
     for (const Batch& batch : Batches)
     {
-        if (batch.IndexCount == 0)
+        if (batch.InstanceCount == 0)
         {
             continue;
         }
         DrawCommand command;
         command.Shader = Shader.Get();
-        command.Mesh = mesh;
+        command.Mesh = quad;
         command.Texture = batch.BatchFont->GetAtlas().GetTexture(device);
-        command.FirstIndex = batch.FirstIndex;
-        command.IndexCount = batch.IndexCount;
+        command.InstanceData = Instances.data() + batch.FirstInstance * GlyphInstanceFloats;
+        command.InstanceCount = batch.InstanceCount;
+        command.InstanceVec4s = GlyphInstanceVec4s;
         command.Blend = BlendMode::Alpha;
         command.bDepthTest = true;
         command.bDepthWrite = false;

@@ -71,6 +71,9 @@ constexpr int MaxWalkPasses = 4;
 UiRenderer::UiRenderer(FontLibrary& fonts)
     : Fonts(fonts), Mesh(UiVertexLayout), Shader("ui", VertexShader, FragmentShader)
 {
+    // The labels of a few screens, so that a panel shown for the first time in play does
+    // not move the others.
+    TextCaches.reserve(128);
 }
 
 UiRenderer::~UiRenderer()
@@ -225,19 +228,75 @@ void UiRenderer::DrawText(const TextLabel& label, const UiRect& rect, float unit
     options.Size = pixels;
     options.Alignment = label.Alignment;
     options.WrapWidth = label.bWrap ? std::max(rect.Width(), 1.0f) : 0.0f;
-    Quads.clear();
-    Layout.Layout(*font, label.Text, options, rect, Quads);
-    for (const GlyphQuad& quad : Quads)
+    TextCache& cache = CacheFor(label);
+    const std::uint32_t revision = font->GetAtlas().GetRevision();
+    if (cache.Face != font || cache.Revision != revision || cache.Pixels != pixels ||
+        cache.WrapWidth != options.WrapWidth || cache.Alignment != options.Alignment || cache.Rect.Min != rect.Min ||
+        cache.Rect.Max != rect.Max || cache.Text != label.Text)
+    {
+        cache.Quads.clear();
+        Layout.Layout(*font, label.Text, options, rect, cache.Quads);
+        // The atlas may have grown for a new glyph: the revision after the layout is the
+        // one its coordinates belong to (the walk is made again when it changed).
+        cache.Face = font;
+        cache.Revision = font->GetAtlas().GetRevision();
+        cache.Pixels = pixels;
+        cache.WrapWidth = options.WrapWidth;
+        cache.Alignment = options.Alignment;
+        cache.Rect = rect;
+        cache.Text.assign(label.Text);
+    }
+    for (const GlyphQuad& quad : cache.Quads)
     {
         AddTexturedQuad(quad.Min, quad.Max, quad.UvMin, quad.UvMax, color, {&font->GetAtlas(), 0});
     }
 }
 
-void UiRenderer::Walk(const SceneObject& object, float parentAlpha)
+UiRenderer::TextCache& UiRenderer::CacheFor(const TextLabel& label)
+{
+    const ObjectId id = label.GetId();
+    const auto slot = static_cast<std::size_t>(label.LayoutSlot);
+    if (label.LayoutSlot >= 0 && slot < TextCaches.size() && TextCaches[slot].Label == id)
+    {
+        return TextCaches[slot];
+    }
+    // A label seen for the first time takes the place of one that is gone, if any.
+    std::size_t place = 0;
+    while (place < TextCaches.size() && detail::ObjectTable::Resolve(TextCaches[place].Label))
+    {
+        ++place;
+    }
+    if (place == TextCaches.size())
+    {
+        TextCaches.emplace_back();
+        // Room for a line or two, so that a score gaining a digit does not reach the heap.
+        TextCaches.back().Quads.reserve(64);
+        TextCaches.back().Text.reserve(64);
+    }
+    TextCache& cache = TextCaches[place];
+    cache.Label = id;
+    cache.Face = nullptr; // laid out afresh
+    label.LayoutSlot = static_cast<int>(place);
+    return cache;
+}
+
+void UiRenderer::Walk(const SceneObject& object, float parentAlpha, const UiFrame& parentFrame, const Canvas& canvas)
 {
     if (!object.IsActiveInHierarchy())
     {
         return;
+    }
+    // The frames are made on the way down, each from its parent's, as RectTransform makes
+    // them up the chain; a root canvas covers the screen whatever its RectTransform says.
+    const RectTransform* ownRect = object.GetComponent<RectTransform>();
+    UiFrame frame = parentFrame;
+    if (&object == &canvas.GetSceneObject())
+    {
+        frame = UiFrame{canvas.GetRect()};
+    }
+    else if (ownRect)
+    {
+        frame = ownRect->FrameIn(parentFrame);
     }
     float alpha = parentAlpha;
     const std::size_t firstGroup = GroupScratch.size();
@@ -259,18 +318,18 @@ void UiRenderer::Walk(const SceneObject& object, float parentAlpha)
     for (std::size_t i = firstGraphic; i < GraphicScratch.size(); ++i)
     {
         const Graphic& graphic = *GraphicScratch[i];
-        const RectTransform* rectTransform = graphic.GetRectTransform();
         const glm::vec4 color(glm::vec3(graphic.Color), graphic.Color.a * alpha);
-        if (!graphic.IsActiveAndEnabled() || !rectTransform || color.a <= 0.0f)
+        if (!graphic.IsActiveAndEnabled() || !ownRect || color.a <= 0.0f)
         {
             continue;
         }
-        const UiRect rect = rectTransform->GetScreenRect();
+        const UiRect canvasRect = frame.CanvasRect();
+        const UiRect rect{canvas.CanvasToScreen(canvasRect.Min), canvas.CanvasToScreen(canvasRect.Max)};
         if (rect.Width() <= 0.0f || rect.Height() <= 0.0f)
         {
             continue;
         }
-        const float ownWidth = rectTransform->GetRect().Width();
+        const float ownWidth = frame.Local.Width();
         const float unitScale = ownWidth > 0.0f ? rect.Width() / ownWidth : 1.0f;
         const std::uint32_t indicesBefore = Mesh.IndexCount();
         if (const auto* image = dynamic_cast<const Image*>(&graphic))
@@ -289,7 +348,7 @@ void UiRenderer::Walk(const SceneObject& object, float parentAlpha)
     GraphicScratch.resize(firstGraphic);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
-        Walk(child->GetSceneObject(), alpha);
+        Walk(child->GetSceneObject(), alpha, frame, canvas);
     }
 }
 
@@ -316,7 +375,7 @@ void UiRenderer::Render(Engine& engine, IRenderDevice& device)
         {
             const Transform* parent = canvas->GetTransform().GetParent();
             const float alpha = parent ? CanvasGroup::CombinedAlpha(parent->GetSceneObject()) : 1.0f;
-            Walk(canvas->GetSceneObject(), alpha);
+            Walk(canvas->GetSceneObject(), alpha, UiFrame{}, *canvas);
         }
         if (Fonts.GetRevision() == revision)
         {

@@ -17,11 +17,15 @@
 // size near the size it is shown at (TextPixelSize), so it is neither blurred nor thin.
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
+#include "engine/core/Object.h"
 #include "engine/render/DynamicMesh.h"
 #include "engine/render/DeviceShader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/render/ui/SpriteTable.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextAlignment.h"
+#include "engine/ui/UiRect.h"
 
 #include <string>
 #include <vector>
@@ -75,7 +79,9 @@ private:
         std::uint32_t IndexCount = 0;
     };
 
-    void Walk(const SceneObject& object, float parentAlpha);
+    // Draws `object` and what is under it; `parentFrame` is the frame its parent's children
+    // lay out in, `canvas` the root canvas walked.
+    void Walk(const SceneObject& object, float parentAlpha, const UiFrame& parentFrame, const Canvas& canvas);
     void DrawImage(const Image& image, const UiRect& rect, float unitScale, const glm::vec4& color);
     void DrawText(const TextLabel& label, const UiRect& rect, float unitScale, const glm::vec4& color);
     void AddRoundedRect(const UiRect& rect, float radius, const glm::vec4& color);
@@ -86,10 +92,26 @@ private:
 
     FontLibrary& Fonts;
     SpriteTable Sprites;
+    // The last layout of a label's text and what it was made from: a label whose text,
+    // face, size and rect stay the same is not laid out again (its quads are copied).
+    struct TextCache
+    {
+        ObjectId Label;
+        std::string Text;
+        const void* Face = nullptr;
+        std::uint32_t Revision = 0;
+        float Pixels = 0.0f;
+        float WrapWidth = 0.0f;
+        TextAlignment Alignment = TextAlignment::Center;
+        UiRect Rect;
+        std::vector<GlyphQuad> Quads;
+    };
+    TextCache& CacheFor(const TextLabel& label);
+
     TextLayout Layout;
+    std::vector<TextCache> TextCaches;
     DynamicMesh Mesh;
     std::vector<Batch> Batches;
-    std::vector<GlyphQuad> Quads;
     std::vector<Canvas*> Canvases;
     std::vector<Graphic*> GraphicScratch;
     std::vector<CanvasGroup*> GroupScratch;

@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace tessel;
@@ -83,5 +85,83 @@ TEST(TransformPlacement, StampsChangeWithEveryWriteAlongTheChainOnly)
     // A transform outside the chain does not count.
     engine.CreateObject("Other").GetTransform().SetLocalPosition({5.0f, 5.0f, 5.0f});
     EXPECT_EQ(leaf.GetPlacementStamp(), stamp);
+}
+} // namespace
+
+namespace
+{
+// The local matrix of a transform made from scratch from its public local values.
+glm::mat4 FreshLocalMatrix(const Transform& transform)
+{
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.GetLocalPosition());
+    local *= glm::mat4_cast(transform.GetLocalRotation());
+    return glm::scale(local, transform.GetLocalScale());
+}
+
+// The world matrix of a leaf made from scratch, level by level, from the public local values.
+glm::mat4 FreshWorldMatrix(const Transform& transform)
+{
+    const glm::mat4 local = FreshLocalMatrix(transform);
+    return transform.GetParent() ? FreshWorldMatrix(*transform.GetParent()) * local : local;
+}
+
+void ExpectSameMatrix(const glm::mat4& a, const glm::mat4& b)
+{
+    for (int column = 0; column < 4; ++column)
+    {
+        for (int row = 0; row < 4; ++row)
+        {
+            EXPECT_NEAR(a[column][row], b[column][row], 1e-4f) << "column " << column << " row " << row;
+        }
+    }
+}
+
+TEST(TransformPlacement, KeptMatricesFollowEveryChangeAlongTheChain)
+{
+    Engine engine;
+    Chain chain(engine);
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    other.SetLocalPosition({-4.0f, 0.0f, 2.0f});
+    other.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    struct Change
+    {
+        const char* Name;
+        std::function<void()> Apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the leaf moves", [&] { chain.Leaf.SetLocalPosition({3.0f, 0.0f, -1.0f}); }},
+        {"the root moves", [&] { chain.Root.SetLocalPosition({0.0f, 5.0f, 0.0f}); }},
+        {"the middle turns", [&] { chain.Middle.SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+        {"the root grows", [&] { chain.Root.SetLocalScale({1.0f, 2.0f, 3.0f}); }},
+        {"the root is placed", [&] { chain.Root.SetPositionAndRotation({1, 1, 1}, glm::quat(0.5f, 0.5f, 0.5f, 0.5f)); }},
+        {"the middle is put in world terms", [&] { chain.Middle.SetPosition({2.0f, 2.0f, 2.0f}); }},
+        {"the middle turns in world terms", [&] { chain.Middle.SetEulerAngles({0.0f, 0.0f, 45.0f}); }},
+        {"the middle leaves its parent, staying put", [&] { chain.Middle.SetParent(nullptr, true); }},
+        {"the middle goes under another, keeping its local values", [&] { chain.Middle.SetParent(&other, false); }},
+        {"the other parent moves", [&] { other.SetLocalPosition({9.0f, 0.0f, 0.0f}); }},
+        {"the leaf goes under the root, staying put", [&] { chain.Leaf.SetParent(&chain.Root, true); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.Name);
+        // Read first, so that a kept matrix is there to go stale.
+        (void)chain.Leaf.GetLocalToWorldMatrix();
+        (void)chain.Middle.GetLocalToWorldMatrix();
+        (void)chain.Leaf.GetLocalMatrix();
+        change.Apply();
+        ExpectSameMatrix(chain.Leaf.GetLocalToWorldMatrix(), FreshWorldMatrix(chain.Leaf));
+        ExpectSameMatrix(chain.Middle.GetLocalToWorldMatrix(), FreshWorldMatrix(chain.Middle));
+        ExpectSameMatrix(chain.Leaf.GetLocalMatrix(), FreshLocalMatrix(chain.Leaf));
+    }
+    // A copy of the tree has matrices of its own, made for its own placement.
+    (void)chain.Root.GetLocalToWorldMatrix();
+    SceneObject* copy = engine.Instantiate(chain.Root.GetSceneObject(), &other);
+    ASSERT_NE(copy, nullptr);
+    ExpectSameMatrix(copy->GetTransform().GetLocalToWorldMatrix(), FreshWorldMatrix(copy->GetTransform()));
+    for (const Transform* child : copy->GetTransform().GetChildren())
+    {
+        ExpectSameMatrix(child->GetLocalToWorldMatrix(), FreshWorldMatrix(*child));
+    }
 }
 } // namespace

@@ -181,6 +181,31 @@ TEST_F(InputTest, UpdateSeesTheTouchesOfItsOwnFrame)
     EXPECT_EQ(reader->Seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
 
+TEST_F(InputTest, ALetterKeyIsSeenByTheNextFrameOnlyAndOnlyAsItself)
+{
+    TestInput.FeedKeyPress('m');
+    EXPECT_FALSE(TestInput.WasKeyPressed('m')); // not before the frame polls
+    Step();
+    EXPECT_TRUE(TestInput.WasKeyPressed('m'));
+    EXPECT_FALSE(TestInput.WasKeyPressed('n'));
+    EXPECT_FALSE(TestInput.WasBackPressed());
+    Step();
+    EXPECT_FALSE(TestInput.WasKeyPressed('m'));
+    // Two letters in one frame; anything but a lower-case letter is no key at all.
+    TestInput.FeedKeyPress('a');
+    TestInput.FeedKeyPress('z');
+    for (const char other : {'M', '1', ' ', '\0', '{', '`'})
+    {
+        TestInput.FeedKeyPress(other);
+    }
+    Step();
+    EXPECT_TRUE(TestInput.WasKeyPressed('a') && TestInput.WasKeyPressed('z'));
+    for (const char other : {'M', '1', ' ', '\0', '{', '`', 'm'})
+    {
+        EXPECT_FALSE(TestInput.WasKeyPressed(other)) << static_cast<int>(other);
+    }
+}
+
 TEST_F(InputTest, TheBackKeyIsSeenByTheNextFrameOnly)
 {
     EXPECT_FALSE(TestInput.WasBackPressed());

@@ -464,7 +464,15 @@ TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndANewStoreStarts)
         EXPECT_EQ(capture.CountLevel(LogLevel::Error), 1);
         EXPECT_TRUE(HasLineContaining(capture, LogLevel::Error, moved.string()));
         ASSERT_TRUE(store->IsPersistent());
-        EXPECT_FALSE(store->HasKey("key1"));
+        // Rows that can still be read are carried over as they were, never altered.
+        for (int i = 0; i < 300; ++i)
+        {
+            const std::string key = "key" + std::to_string(i);
+            if (store->HasKey(key))
+            {
+                EXPECT_EQ(store->GetString(key), std::string(1000, 'v')) << key;
+            }
+        }
         store->SetInt("fresh", 42);
         store.reset();
         EXPECT_EQ(PrefStore::OpenInFolder(folder.Path())->GetInt("fresh", 0), 42);

@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameMode.h"
 #include "game/screens/GameUI.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/ScriptedAdNetwork.h"
 #include "sdk/analytics/RecordingEventAnalytics.h"

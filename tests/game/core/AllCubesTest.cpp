@@ -93,3 +93,29 @@ TEST_F(AllCubesTest, SavesTheFieldWithoutTheWaitingCubeAndRebuildsIt)
     Registry->SetCubesOnLoad(empty);
     EXPECT_EQ(Registry->Count(), 0);
 }
+
+TEST_F(AllCubesTest, ASavedFieldOfMoreCubesThanTheLaneHoldsIsCutToTheLaneWithAWarning)
+{
+    // 5,000 cubes took a minute for 60 frames: the physics of one heap that size.
+    AllSaveInfo saved;
+    saved.CubeSaveInfos.emplace();
+    for (int i = 0; i < 5000; ++i)
+    {
+        saved.CubeSaveInfos->push_back(
+            {glm::vec3(static_cast<float>(i % 5) - 2.0f, 0.0f, 2.0f + static_cast<float>(i / 5)), {}, {}, 1 + i % 3});
+    }
+    Registry->SetCubesOnLoad(saved);
+    EXPECT_EQ(Registry->Count(), AllCubes::MostCubesOnField);
+    EXPECT_TRUE(Logs.Has(LogLevel::Warning,
+                         "The saved field lists 5000 cubes, more than the lane holds; the first 48 are restored"));
+    // The first records are the ones restored.
+    const std::vector<CubeSaveInfo> kept = Registry->SaveCubes();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(AllCubes::MostCubesOnField));
+    EXPECT_NEAR(kept.front().Pos.z, 2.0f, 1e-4f);
+
+    Logs.Clear();
+    saved.CubeSaveInfos->resize(AllCubes::MostCubesOnField);
+    Registry->SetCubesOnLoad(saved);
+    EXPECT_EQ(Registry->Count(), AllCubes::MostCubesOnField);
+    EXPECT_EQ(Logs.CountLevel(LogLevel::Warning), 0) << "a full lane is restored silently";
+}

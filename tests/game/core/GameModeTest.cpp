@@ -5,6 +5,8 @@
 #include "engine/core/Screen.h"
 #include "game/session/CustomPersist.h"
 
+#include <limits>
+
 using namespace gameplaytest;
 
 namespace
@@ -307,4 +309,25 @@ TEST_F(GameModeTest, ARestartCancelsWhatWasPendingAndTheDropLoadsOneCube)
     RunSeconds(1.0);
     EXPECT_EQ(waitingAtTheSpot(), 1);
     EXPECT_EQ(Registry->Count(), 3) << "the layout's two cubes and one waiting cube";
+}
+
+TEST_F(GameModeTest, ScoreAndPerkStockStopAtTheTopInsteadOfWrapping)
+{
+    AllSaveInfo record;
+    record.CubeSaveInfos.emplace();
+    record.Score = std::numeric_limits<std::int32_t>::max() - 10;
+    record.BestScore = record.Score;
+    record.UserBombs = std::numeric_limits<std::int32_t>::max() - 1;
+    record.UserDoublers = 5;
+    record.MaxPow = 3;
+    Mode->SetLoadData(record);
+    Mode->IncreaseScore(1024);
+    EXPECT_EQ(Mode->Score(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Mode->BestScore(), std::numeric_limits<std::int32_t>::max());
+    Mode->IncreaseScore(1 << 20);
+    EXPECT_EQ(Mode->Score(), std::numeric_limits<std::int32_t>::max());
+    Mode->AddPerks(3, true, nullptr);
+    EXPECT_EQ(Mode->UserBombs(), std::numeric_limits<std::int32_t>::max());
+    Mode->AddPerks(std::numeric_limits<std::int32_t>::max(), false, nullptr);
+    EXPECT_EQ(Mode->UserDoublers(), std::numeric_limits<std::int32_t>::max());
 }

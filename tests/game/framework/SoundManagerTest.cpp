@@ -10,7 +10,7 @@
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/framework/TesselSounds.h"
 #include "game/core/GameSounds.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/engine/prefs/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "game/net/ServerConnection.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,9 @@
 #include "game/framework/TesselSounds.h"
 #include "game/scenes/GameUiBuilder.h"
 #include "game/screens/GameUI.h"
+#include "game/screens/InfoPanel.h"
+#include "game/screens/RateUsPanel.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/ui/ButtonAnimation.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/UISafeArea.h"
@@ -166,9 +169,19 @@ TEST_F(GameUiBuilderTest, BuildsTheHeaderAndAnInactiveGameOverPanelWithEveryRefe
     sdk::ScopedRecordingGameServices services;
     services.Client.bAuthenticated = true;
     TestEngine.RunUntilGameTime(1.1, Frame); // the header has slid in
+    ASSERT_NE(Parts.Settings, nullptr);
+    EXPECT_EQ(ui.SettingsPanel.Get(), Parts.Settings);
+    ASSERT_NE(Parts.Info, nullptr);
+    EXPECT_EQ(ui.InfoPanel.Get(), Parts.Info);
     Tap(*Parts.SettingsButton);
+    EXPECT_TRUE(Parts.Settings->IsPanelShown);
+    // Its dimmer covers the header until it has closed.
+    TestEngine.RunUntilRealTime(TestEngine.GetClock().RealTime + 0.6, Frame);
+    Parts.Settings->Close();
+    TestEngine.RunUntilRealTime(TestEngine.GetClock().RealTime + 0.7, Frame);
+    ASSERT_FALSE(Parts.Settings->IsPanelShown);
     Tap(*Parts.LeaderboardButton);
-    EXPECT_TRUE(log.Has(LogLevel::Info, "GameUI: no settings panel in the scene"));
+    ASSERT_FALSE(services.Client.Calls.empty());
     EXPECT_EQ(services.Client.Calls.back(), "ShowLeaderboardUI");
     int bombs = 0, doublers = 0;
     Parts.BombButton->Clicked.Subscribe(&bombs, 0, [&] { ++bombs; });
@@ -248,6 +261,73 @@ TEST_F(GameUiBuilderTest, HeaderAndGameOverPanelFitTheSafeAreaAndStayLegible)
     }
 }
 
+TEST_F(GameUiBuilderTest, TheDialogsFitTheSafeAreaStayLegibleAndEveryButtonTakesItsTap)
+{
+    const ScreenCase screens[] = {
+        {"reference", 1080, 1920, {}},
+        {"half size", 540, 960, {}},
+        {"narrow", 444, 960, {}},
+        {"tall with cut-outs", 1080, 2340, {0.0f, 90.0f, 1080.0f, 2130.0f}},
+        {"landscape screen", 1920, 1080, {}},
+    };
+    for (const ScreenCase& screen : screens)
+    {
+        SCOPED_TRACE(screen.Name);
+        Load(screen);
+        ASSERT_TRUE(Parts.Settings && Parts.Info && Parts.RateUs);
+        PopupPanel* dialogs[] = {Parts.Settings, Parts.Info, Parts.RateUs};
+        for (PopupPanel* dialog : dialogs)
+        {
+            SCOPED_TRACE(std::string(dialog->GetName()));
+            dialog->Show();
+            RunReal(0.6);
+            ASSERT_FALSE(dialog->IsShown());
+            const UiRect safe = SafeArea->GetScreenRect();
+            const float pixelsPerUnit = MainCanvas->GetScaleFactor();
+            std::vector<Graphic*> content;
+            Graphics(dialog->ScalableRect->GetTransform(), content);
+            ASSERT_GE(content.size(), 4u);
+            std::vector<const Button*> buttons;
+            for (const Graphic* graphic : content)
+            {
+                if (!graphic->IsActiveAndEnabled())
+                {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(graphic->GetName()));
+                EXPECT_TRUE(Inside(graphic->GetRectTransform()->GetScreenRect(), safe));
+                if (const auto* label = dynamic_cast<const TextLabel*>(graphic))
+                {
+                    EXPECT_GE(label->FontSize * pixelsPerUnit, 20.0f);
+                }
+                if (const Button* button = graphic->GetComponent<Button>())
+                {
+                    buttons.push_back(button);
+                }
+            }
+            EXPECT_NE(dialog->CloseButton.Get(), nullptr);
+            for (const Button* a : buttons)
+            {
+                EXPECT_TRUE(IsHitAtItsCentre(*a)) << a->GetName();
+                for (const Button* b : buttons)
+                {
+                    if (a != b)
+                    {
+                        EXPECT_FALSE(Overlap(a->GetComponent<RectTransform>()->GetScreenRect(),
+                                             b->GetComponent<RectTransform>()->GetScreenRect()))
+                            << a->GetName() << " / " << b->GetName();
+                    }
+                }
+            }
+            EXPECT_TRUE(Inside(UiRect{{0.0f, 0.0f}, {float(screen.Width), float(screen.Height)}},
+                               dialog->Background->GetRectTransform()->GetScreenRect()));
+            dialog->Close();
+            RunReal(0.7);
+            EXPECT_FALSE(dialog->GetSceneObject().IsActiveSelf());
+        }
+    }
+}
+
 TEST_F(GameUiBuilderTest, PlayAgainRestartsTheGameAndClosesThePanel)
 {
     Load();
@@ -288,6 +368,20 @@ TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
         EXPECT_TRUE(animation->isScaleUp);
         EXPECT_NE(button->GetComponent<ButtonClickSound>(), nullptr);
     }
+    // And every button of every panel.
+    std::vector<Button*> panelButtons;
+    TestEngine.FindObjectsOfType<Button>(panelButtons, true);
+    std::erase_if(panelButtons, [this](const Button* button) { return !button->GetTransform().IsChildOf(*Parts.Popups); });
+    EXPECT_GE(panelButtons.size(), 9u); // play again; settings: close, 3 switches, restart, log in, terms; info: ok
+    for (const Button* button : panelButtons)
+    {
+        SCOPED_TRACE(std::string(button->GetName()));
+        const auto* animation = button->GetComponent<ButtonAnimation>();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_LT(animation->pressScalePerc, 1.0f);
+        EXPECT_GT(animation->releaseScalePerc, 1.0f);
+        EXPECT_NE(button->GetComponent<ButtonClickSound>(), nullptr);
+    }
 
     AudioMixer mixer(44100);
     AudioMixer::SetCurrent(&mixer);
@@ -314,12 +408,15 @@ TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
     EXPECT_GT(largest, 1.0f) << "the release springs past the rest size";
     EXPECT_NEAR(bomb.GetLocalScale().x, 1.0f, 1e-4f);
 
-    for (const Button* button : {Parts.SettingsButton, Parts.LeaderboardButton, Parts.DoublerButton})
+    for (const Button* button : {Parts.LeaderboardButton, Parts.DoublerButton, Parts.SettingsButton})
     {
         RunReal(0.25); // past the click's gap
         Tap(*button);
     }
     EXPECT_EQ(clicks(), 4u);
+    RunReal(0.6); // the settings panel that the last tap opened
+    Parts.Settings->Close();
+    RunReal(0.7);
 
     // The play-again button clicks too once its panel is up.
     Parts.Ui->InitGameOverUI();
@@ -327,5 +424,33 @@ TEST_F(GameUiBuilderTest, EveryButtonSquashesWhilePressedAndClicks)
     EXPECT_EQ(playAgain->GetComponent<ButtonAnimation>()->transformToScale.Get(), &playAgain->GetTransform());
     Tap(*playAgain);
     EXPECT_EQ(clicks(), 5u);
+    AudioMixer::SetCurrent(nullptr);
+}
+
+TEST_F(GameUiBuilderTest, TurningTheEffectsOnClicksOnceAndTurningThemOffIsSilent)
+{
+    Load();
+    AudioMixer mixer(44100);
+    AudioMixer::SetCurrent(&mixer);
+    AudioSource* sfx = &test::StartTestSoundManager(TestEngine, {{TesselSounds::UI_CLICK, "Click"}});
+    // The clicks still sounding (a clip lasts 0.1 s, longer than a tap's two frames).
+    const auto clicks = [&] { return mixer.GetPlayingClips(sfx->GetMixerKey()).size(); };
+    TestEngine.RunUntilGameTime(1.1, Frame);
+    Parts.Ui->OnSettingsClick();
+    RunReal(0.6);
+    SettingsPanel& settings = *Parts.Settings;
+    ASSERT_TRUE(settings.bSfxOn);
+    SceneObject* row = TestEngine.FindObjectByName("SfxSwitch");
+    ASSERT_NE(row, nullptr);
+    const Button& effects = *row->GetComponent<Button>();
+    ASSERT_EQ(clicks(), 0u);
+
+    Tap(effects); // off: no click, neither the panel's nor the button's own
+    EXPECT_FALSE(settings.bSfxOn);
+    EXPECT_EQ(clicks(), 0u);
+    RunReal(0.5);
+    Tap(effects); // on: the panel's click; the button's own falls within the gap
+    EXPECT_TRUE(settings.bSfxOn);
+    EXPECT_EQ(clicks(), 1u);
     AudioMixer::SetCurrent(nullptr);
 }

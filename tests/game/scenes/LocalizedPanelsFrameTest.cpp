@@ -28,6 +28,9 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 #include "game/screens/GameOverPanel.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/InfoPanel.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
 #include "sdk/gameservices/RecordingGameServices.h"
@@ -220,5 +223,31 @@ TEST_F(LocalizedPanelsFrame, TheGameOverAndLeaderboardPanelsInRussian)
     ASSERT_TRUE(leaderboard->IsPanelShown);
     Draw("locale-ru-leaderboard");
     ExpectTranslated(*leaderboard, 2); // the title and "your best"; "no games yet" is hidden
+    EXPECT_EQ(Logs.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(LocalizedPanelsFrame, TheSettingsAndInfoPanelsInRussian)
+{
+    test::SeedReturningPlayer();
+    TheEngine.GetScenes().LoadScene(FirstSceneName); // goes on to the game scene
+    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    GameUI* ui = TheEngine.FindObjectOfType<GameUI>();
+    ASSERT_NE(ui, nullptr);
+
+    ui->OnSettingsClick();
+    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.0, Frame);
+    SettingsPanel* settings = ui->SettingsPanel.Get();
+    ASSERT_TRUE(settings->IsPanelShown);
+    Draw("locale-ru-settings");
+    ExpectTranslated(*settings, 6); // title, three switches, restart, terms
+    // The log-in label is written by the panel, through the localisation.
+    EXPECT_EQ(settings->ServicesLoginText->Text, TextCase::ToUpper(Russian.at("Log in")));
+    settings->Close();
+    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.0, Frame);
+
+    ui->ShowInfoPanel(InfoPanelType::NO_ADS);
+    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.0, Frame);
+    Draw("locale-ru-info");
+    ExpectTranslated(*ui->InfoPanel, 3); // title, the no-video message, OK
     EXPECT_EQ(Logs.CountLevel(LogLevel::Error), 0);
 }

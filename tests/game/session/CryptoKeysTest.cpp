@@ -3,7 +3,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "game/session/CustomPersist.h"
 #include "game/session/Persistence.h"
 #include "tests/game/session/SessionTestAccess.h"

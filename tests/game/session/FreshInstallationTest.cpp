@@ -1,7 +1,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/core/CustomUtils.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "game/session/CustomPersist.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
-#include "game/session/Constants.h"
+#include "game/framework/Constants.h"
 #include "game/session/VisitedTimesWrapper.h"
 #include "tests/game/session/SessionTestAccess.h"
 

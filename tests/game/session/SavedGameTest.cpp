@@ -16,7 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TermsPanelBuilder.h"
 #include "game/scenes/UiParts.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 #include "game/session/GameInst.h"
 #include "game/ui/PopupPanel.h"
 #include "sdk/haptics/RecordingHaptics.h"
@@ -250,6 +250,16 @@ TEST_F(SavedGame, AnEmptyStoredFieldContinuesThatGameWithItsScore)
     EXPECT_EQ(GameMode::I()->MaxPow(), 7);
 }
 
+namespace
+{
+// The stored form of a copy of `info` changed by `change`.
+template <typename Change> std::string WithValues(AllSaveInfo info, Change change)
+{
+    change(info);
+    return info.ToStoredText(GameInst::CryptoKey());
+}
+} // namespace
+
 TEST_F(SavedGame, AnUnreadableRecordStartsANewGameAndIsKeptAside)
 {
     AllSaveInfo info;
@@ -263,6 +273,11 @@ TEST_F(SavedGame, AnUnreadableRecordStartsANewGameAndIsKeptAside)
         {"not Base64", "@@ not base64 @@"},
         {"not JSON", Base64::Encode(std::vector<std::uint8_t>{1, 2, 3, 250, 251})},
         {"another installation's key", info.ToStoredText(std::string(48, 'k'))},
+        {"a negative score", WithValues(info, [](AllSaveInfo& record) { record.Score = -5; })},
+        {"a power beyond 40", WithValues(info, [](AllSaveInfo& record) {
+             record.CubeSaveInfos = std::vector<CubeSaveInfo>{CubeSaveInfo{{0.0f, 0.0f, 5.0f}, {}, {}, 41}};
+         })},
+        {"a negative bomb stock", WithValues(info, [](AllSaveInfo& record) { record.UserBombs = -1; })},
     };
     for (const auto& c : cases)
     {

@@ -88,18 +88,32 @@ TEST_F(ButtonFeedbackTest, HoldingShrinksToThePressedSize)
     EXPECT_TRUE(Animation->_isDown);
 }
 
-TEST_F(ButtonFeedbackTest, SlidingOffWithoutDraggingSettlesAtRestAndTheReleaseShowsNothing)
+TEST_F(ButtonFeedbackTest, SlidingOffSettlesAtRestAndTheReleaseShowsNothingHoweverFarThePointerGoes)
 {
-    Touch(TouchPhase::Began, {101, 150});
-    Watch(0.1f);
-    ASSERT_LT(ScaleX(), 0.99f);
-    Touch(TouchPhase::Moved, {95, 150}); // 6 px: off the button, below the drag threshold
-    EXPECT_FALSE(Animation->_isDown);
-    Watch(0.1f + 2 * Frame);
-    EXPECT_EQ(Face->GetTransform().GetLocalScale(), glm::vec3(1.0f));
-    Touch(TouchPhase::Ended, {95, 150});
-    EXPECT_FALSE(Tweens::IsTweening(Face->GetTransform()));
-    EXPECT_EQ(Watch(0.3f), std::make_pair(1.0f, 1.0f));
+    // From the press point, the pointer leaves the button (x 100 to 300) by a few pixels or
+    // far past the pointer system's 10 px drag distance, on either side.
+    struct Slide
+    {
+        glm::vec2 Press;
+        glm::vec2 Off;
+    };
+    const Slide slides[] = {{{101, 150}, {95, 150}}, {{290, 150}, {400, 150}}, {{150, 150}, {20, 150}},
+                            {{200, 195}, {200, 320}}};
+    for (const Slide& slide : slides)
+    {
+        SCOPED_TRACE(slide.Off.x);
+        Touch(TouchPhase::Began, slide.Press);
+        Watch(0.1f);
+        ASSERT_LT(ScaleX(), 0.99f);
+        Touch(TouchPhase::Moved, slide.Off);
+        EXPECT_FALSE(Animation->_isDown);
+        Watch(0.1f + 2 * Frame);
+        EXPECT_EQ(Face->GetTransform().GetLocalScale(), glm::vec3(1.0f));
+        EXPECT_FALSE(Animation->_isTweeningInProgress);
+        Touch(TouchPhase::Ended, slide.Off);
+        EXPECT_FALSE(Tweens::IsTweening(Face->GetTransform()));
+        EXPECT_EQ(Watch(0.3f), std::make_pair(1.0f, 1.0f));
+    }
 }
 
 TEST_F(ButtonFeedbackTest, SlidingOffBehindAFrozenGameStillSettlesAtRest)
@@ -113,20 +127,6 @@ TEST_F(ButtonFeedbackTest, SlidingOffBehindAFrozenGameStillSettlesAtRest)
     Watch(0.1f + 2 * Frame);
     EXPECT_EQ(Face->GetTransform().GetLocalScale(), glm::vec3(1.0f));
     EXPECT_FALSE(Animation->_isTweeningInProgress);
-}
-
-TEST_F(ButtonFeedbackTest, LeavingWhileDraggingKeepsThePressAndTheReleaseStillSprings)
-{
-    Touch(TouchPhase::Began, {290, 150});
-    Watch(0.05f);
-    Touch(TouchPhase::Moved, {400, 150}); // a drag off the button
-    EXPECT_TRUE(Animation->_isDown);
-    Watch(0.2f);
-    EXPECT_EQ(ScaleX(), 0.95f);
-    Touch(TouchPhase::Ended, {400, 150});
-    const auto [low, high] = Watch(0.35f);
-    EXPECT_NEAR(high, 1.03f, 1e-3f);
-    EXPECT_EQ(ScaleX(), 1.0f);
 }
 
 TEST_F(ButtonFeedbackTest, LeavingAtRestScaleChangesNothing)

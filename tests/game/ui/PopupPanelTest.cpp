@@ -159,18 +159,31 @@ TEST_F(PopupPanelTest, SmallPopupOpenedWhileFrozenAnimatesInRealTimeAndGivesTouc
     EXPECT_EQ(TestEngine.GetClock().GameTime, 0.0);
 }
 
-TEST_F(PopupPanelTest, TwoSmallPopupsGiveTouchBackWhenTheFirstCloses)
+TEST_F(PopupPanelTest, TwoSmallPopupsKeepTouchOffUntilTheLastOneHasClosed)
 {
     TouchControl& touch = MakeGameModeWithTouch();
     SmallPopUpPanel& first = MakePopup<SmallPopUpPanel>("First");
     SmallPopUpPanel& second = MakePopup<SmallPopUpPanel>("Second");
-    first.Show();
-    second.Show();
-    RunReal(0.5);
-    first.Close();
-    RunReal(0.6);
-    EXPECT_TRUE(touch.CanPlay);
-    EXPECT_TRUE(second.GetSceneObject().IsActiveSelf());
+    // In either order of closing, the first close leaves touch off while the other is open.
+    for (const bool bFirstClosesFirst : {true, false})
+    {
+        SCOPED_TRACE(bFirstClosesFirst);
+        first.Show();
+        RunReal(0.2);
+        second.Show();
+        RunReal(0.5);
+        SmallPopUpPanel& early = bFirstClosesFirst ? first : second;
+        SmallPopUpPanel& late = bFirstClosesFirst ? second : first;
+        early.Close();
+        RunReal(0.7);
+        ASSERT_FALSE(early.GetSceneObject().IsActiveSelf());
+        EXPECT_FALSE(touch.CanPlay);
+        EXPECT_TRUE(late.GetSceneObject().IsActiveSelf());
+        late.Close();
+        RunReal(0.7);
+        EXPECT_FALSE(late.GetSceneObject().IsActiveSelf());
+        EXPECT_TRUE(touch.CanPlay);
+    }
 }
 
 TEST_F(PopupPanelTest, WithoutAContentRectTheOpeningEndsAfterHalfASecondOfGameTime)

@@ -31,7 +31,7 @@ protected:
         {
             for (int x = glyph.Rect.X; x < glyph.Rect.X + glyph.Rect.Width; ++x)
             {
-                if (atlas.GetPixels()[static_cast<std::size_t>((y * atlas.GetWidth() + x) * 4 + 3)] > 0)
+                if (atlas.GetCoverage()[static_cast<std::size_t>(y * atlas.GetWidth() + x)] > 0)
                 {
                     return true;
                 }

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> Square(int size, std::uint8_t alpha)
 
 std::uint8_t AlphaAt(const GlyphAtlas& atlas, int x, int y)
 {
-    return atlas.GetPixels()[static_cast<std::size_t>((y * atlas.GetWidth() + x) * 4 + 3)];
+    return atlas.GetCoverage()[static_cast<std::size_t>(y * atlas.GetWidth() + x)];
 }
 
 bool Overlap(const AtlasRect& a, const AtlasRect& b)
@@ -72,8 +72,17 @@ TEST(GlyphAtlasTest, GrowsWhenFullKeepingEveryImageWhereItWasThenRefusesAtItsLar
             ASSERT_FALSE(Overlap(rect, rects[j])) << i << " and " << j;
         }
     }
-    // Colour stays white everywhere, so filtering at glyph edges blends towards white.
-    EXPECT_EQ(atlas.GetPixels()[0], 255);
+    // Colour stays white everywhere, so filtering at glyph edges blends towards white;
+    // the texture's alpha is the coverage.
+    const std::vector<std::uint8_t> rgba = atlas.GetRgbaPixels();
+    ASSERT_EQ(rgba.size(), atlas.GetCoverage().size() * 4);
+    for (std::size_t i = 0; i < atlas.GetCoverage().size(); ++i)
+    {
+        ASSERT_EQ(rgba[i * 4], 255);
+        ASSERT_EQ(rgba[i * 4 + 1], 255);
+        ASSERT_EQ(rgba[i * 4 + 2], 255);
+        ASSERT_EQ(rgba[i * 4 + 3], atlas.GetCoverage()[i]) << i;
+    }
     EXPECT_EQ(AlphaAt(atlas, 0, 0), 0);
 
     const std::vector<std::uint8_t> huge = Square(200, 255);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cmath>
 #include <utility>
@@ -51,6 +52,31 @@ protected:
         Renderer.Render(TheEngine, device, *MainCamera);
         device.EndFrame();
         return device.GetStats().DrawCalls;
+    }
+    // The vertices a draw of glyph instances puts on screen, in index order, as the shader
+    // places them: world position, colour, texture coordinate (nine floats).
+    static std::vector<std::vector<float>> GlyphVertices(const DrawCommand& command)
+    {
+        EXPECT_EQ(command.InstanceVec4s, TextRenderer3D::GlyphInstanceVec4s);
+        std::vector<std::vector<float>> out;
+        const glm::vec2 corners[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (std::uint32_t i = 0; i < command.InstanceCount; ++i)
+        {
+            const float* glyph = command.InstanceData + i * TextRenderer3D::GlyphInstanceVec4s * 4;
+            glm::mat4 model;
+            std::copy_n(glyph, 16, &model[0][0]);
+            const glm::vec4 rect(glyph[16], glyph[17], glyph[18], glyph[19]);
+            const glm::vec4 uv(glyph[20], glyph[21], glyph[22], glyph[23]);
+            for (const glm::vec2& corner : corners)
+            {
+                const glm::vec2 local = glm::mix(glm::vec2(rect.x, rect.y), glm::vec2(rect.z, rect.w), corner);
+                const glm::vec2 texture = glm::mix(glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.w), corner);
+                const glm::vec4 world = model * glm::vec4(local, 0.0f, 1.0f);
+                out.push_back({world.x, world.y, world.z, glyph[24], glyph[25], glyph[26], glyph[27], texture.x,
+                               texture.y});
+            }
+        }
+        return out;
     }
     static std::int64_t InkGlyphs(const std::string& text)
     {
@@ -111,7 +137,7 @@ TEST_F(TextRenderer3DTest, TextIsBlendedOverTheSceneTestedAgainstButNotWritingDe
     EXPECT_NE(command.Texture, 0u);
     ASSERT_EQ(command.UniformCount, 1);
     EXPECT_STREQ(command.Uniforms[0].Name, "uViewProjection");
-    for (const std::vector<float>& vertex : Recorder.VerticesOf(command))
+    for (const std::vector<float>& vertex : GlyphVertices(command))
     {
         EXPECT_FLOAT_EQ(vertex[3], 0.1f);
         EXPECT_FLOAT_EQ(vertex[6], 0.5f);
@@ -143,7 +169,7 @@ TEST_F(TextRenderer3DTest, TextLiesInTheLabelsPlaneUprightAndCentredOnItsOrigin)
         const glm::vec3 up = transform.Up();
         const glm::vec3 normal = transform.Forward();
         glm::vec3 sum(0.0f);
-        const auto vertices = Recorder.VerticesOf(Recorder.Draws[0]);
+        const auto vertices = GlyphVertices(Recorder.Draws[0]);
         ASSERT_EQ(vertices.size(), 12u); // two glyphs
         float widest = 0.0f;
         for (const std::vector<float>& vertex : vertices)
@@ -297,4 +323,89 @@ TEST_F(TextRenderer3DTest, AFitShrinksATextTooLargeForItAndLeavesTheRestAsLaidOu
     EXPECT_NEAR(narrowed.x, shrunk.x, 1e-3f) << "as wide as the fit allows either way";
     EXPECT_NEAR(narrowed.y, shrunk.y / 0.8f, 1e-3f) << "a quarter taller";
     EXPECT_NEAR(narrowed.x / freeInk.x, 0.8f * narrowed.y / freeInk.y, 1e-4f);
+}
+
+TEST_F(TextRenderer3DTest, AOneSidedLabelIsDrawnOnlyWhileItsFrontFacesTheCamera)
+{
+    // The camera stands at (0, 0, -10) looking along +Z; a label's front is its local -Z side.
+    struct Case
+    {
+        const char* Name;
+        glm::vec3 Position;
+        glm::vec3 Euler;
+        glm::vec3 Scale;
+        bool bTwoSided;
+        bool bOrthographic;
+        bool bDrawn;
+    };
+    const Case cases[] = {
+        {"facing the camera", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, false, false, true},
+        {"turned away", {0, 0, 0}, {0, 180, 0}, {1, 1, 1}, false, false, false},
+        {"turned away, two-sided", {0, 0, 0}, {0, 180, 0}, {1, 1, 1}, true, false, true},
+        {"mirrored through its plane", {0, 0, 0}, {0, 0, 0}, {1, 1, -1}, false, false, false},
+        {"mirrored sideways still reads from the front", {0, 0, 0}, {0, 0, 0}, {-1, 1, 1}, false, false, true},
+        // Off to the side, facing -X or +X: seen from the camera's place, not its direction.
+        {"aside, facing toward the camera's side", {5, 0, 0}, {0, 90, 0}, {1, 1, 1}, false, false, true},
+        {"aside, facing away from it", {5, 0, 0}, {0, -90, 0}, {1, 1, 1}, false, false, false},
+        {"orthographic, facing the view", {5, 0, 0}, {0, 0, 0}, {1, 1, 1}, false, true, true},
+        {"orthographic, turned away", {5, 0, 0}, {0, 180, 0}, {1, 1, 1}, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        MainCamera->bOrthographic = c.bOrthographic;
+        TextLabel3D& label = AddLabel("8", c.Position);
+        label.bTwoSided = c.bTwoSided;
+        label.GetTransform().SetEulerAngles(c.Euler);
+        label.GetTransform().SetLocalScale(c.Scale);
+        EXPECT_EQ(Draw(Device), c.bDrawn ? 1 : 0);
+        TheEngine.DestroyImmediate(label.GetSceneObject());
+    }
+}
+
+TEST_F(TextRenderer3DTest, OfTheSixOneSidedLabelsOfACubeOnlyTheFacesTurnedToTheCameraAreDrawn)
+{
+    // Labels as a numbered cube carries them: under the cube, just off each face, turned to
+    // read from outside.
+    struct Face
+    {
+        glm::vec3 Normal;
+        glm::vec3 Euler;
+    };
+    const Face faces[] = {{{0, 1, 0}, {90, 0, 0}},  {{0, -1, 0}, {-90, 0, 0}}, {{0, 0, -1}, {0, 0, 0}},
+                          {{0, 0, 1}, {0, 180, 0}}, {{-1, 0, 0}, {0, 90, 0}},  {{1, 0, 0}, {0, -90, 0}}};
+    SceneObject& cube = TheEngine.CreateObject("Cube");
+    cube.GetTransform().SetLocalScale(glm::vec3(0.9f));
+    for (const Face& face : faces)
+    {
+        SceneObject& object = TheEngine.CreateObject("Face");
+        object.GetTransform().SetParent(&cube.GetTransform(), false);
+        object.GetTransform().SetLocalPosition(face.Normal * 0.505f);
+        object.GetTransform().SetLocalEulerAngles(face.Euler);
+        TextLabel3D* label = object.AddComponent<TextLabel3D>();
+        label->Text = "4";
+        label->bTwoSided = false;
+    }
+    struct View
+    {
+        glm::vec3 CubePosition;
+        glm::vec3 CubeEuler;
+        int Faces;
+    };
+    const View views[] = {
+        {{0, 0, 0}, {0, 0, 0}, 1},     // straight at the front
+        {{-3, -4, 0}, {0, 0, 0}, 3},   // the camera above and to the right: front, top, right
+        {{0, -4, 0}, {0, 0, 0}, 2},    // above: front and top
+        {{0, 0, 0}, {0, 180, 0}, 1},   // turned round: the back shows, alone
+        {{0, 0, 0}, {0, 45, 0}, 2},    // a corner toward the camera: two faces
+    };
+    for (std::size_t i = 0; i < std::size(views); ++i)
+    {
+        SCOPED_TRACE(i);
+        const View& view = views[i];
+        cube.GetTransform().SetPosition(view.CubePosition);
+        cube.GetTransform().SetEulerAngles(view.CubeEuler);
+        ASSERT_EQ(Draw(Device), 1);
+        EXPECT_EQ(Device.GetStats().Instances, view.Faces);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -348,4 +349,51 @@ TEST_F(UiRendererTest, WithoutItsFontTextIsNotDrawnAndOneErrorIsLogged)
     EXPECT_EQ(DrawnNames(), std::vector<std::string>{"Panel"});
     EXPECT_EQ(DrawnNames(), std::vector<std::string>{"Panel"});
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 2); // one a font
+}
+
+TEST_F(UiRendererTest, AKeptLayoutIsMadeAgainWheneverWhatItWasMadeFromChanges)
+{
+    Screen::SetSize(540, 960);
+    RectTransform& panel = AddRect(*Root, "Panel", {50, 60}, {800, 600});
+    TextLabel* label = &AddText(panel, "Score", {100, 200}, {600, 200}, "SCORE: 0");
+    // What a renderer that never saw the label draws (on the same device: the glyph
+    // atlases keep their textures there).
+    const auto freshVertices = [this] {
+        UiRenderer fresh(Fonts);
+        Device.BeginFrame(Screen::Width(), Screen::Height(), glm::vec4(0.0f));
+        fresh.Render(TestEngine, Device);
+        Device.EndFrame();
+        return Vertices();
+    };
+    struct Change
+    {
+        const char* Name;
+        std::function<void()> Apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a longer text", [&] { label->Text = "SCORE: 1024"; }},
+        {"a text as long", [&] { label->Text = "SCORE: 2048"; }},
+        {"a larger size", [&] { label->FontSize = 96.0f; }},
+        {"another alignment", [&] { label->Alignment = TextAlignment::Right; }},
+        {"no wrapping", [&] { label->bWrap = false; }},
+        {"its rect moves", [&] { label->GetSceneObject().GetComponent<RectTransform>()->AnchoredPosition = {10, 20}; }},
+        {"its parent grows", [&] { panel.GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f}); }},
+        {"the screen is resized", [&] { Screen::SetSize(1080, 1920); }},
+        {"another font", [&] { label->FontName = "icons"; label->Text = "\xEF\x87\xA2"; }},
+        {"the label goes and another comes", [&] {
+             TestEngine.DestroyImmediate(label->GetSceneObject());
+             label = &AddText(panel, "Best", {0, 0}, {300, 100}, "BEST: 7");
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.Name);
+        Draw(); // the kept layout, before the change
+        change.Apply();
+        Draw();
+        const auto drawn = Vertices();
+        EXPECT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn, freshVertices());
+    }
 }

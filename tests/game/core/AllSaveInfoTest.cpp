@@ -1,9 +1,9 @@
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/ScopedInMemoryPrefs.h"
 #include "game/session/CryptoKeys.h"
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +141,37 @@ TEST(AllSaveInfoJson, ValuesOfTheWrongKindMakeTheRecordUnreadable)
         EXPECT_FALSE(read.Info.has_value()) << text;
     }
     EXPECT_EQ(AllSaveInfo::FromJson(R"({"Score":7.0})").Info->Score, 7);
+}
+
+TEST(AllSaveInfoJson, ValuesNoGameMakesMakeTheRecordOutOfRange)
+{
+    struct Case
+    {
+        std::string_view Text;
+        SaveInfoReadStatus Status;
+    };
+    const Case cases[] = {
+        {R"({"Score":-1})", SaveInfoReadStatus::OutOfRange},
+        {R"({"BestScore":-2147483648})", SaveInfoReadStatus::OutOfRange},
+        {R"({"UserBombs":-1})", SaveInfoReadStatus::OutOfRange},
+        {R"({"UserDoublers":-3})", SaveInfoReadStatus::OutOfRange},
+        {R"({"MaxPow":-1})", SaveInfoReadStatus::OutOfRange},
+        {R"({"MaxPow":41})", SaveInfoReadStatus::OutOfRange},
+        {R"({"CubeSaveInfos":[{"Pow":0}]})", SaveInfoReadStatus::OutOfRange},
+        {R"({"CubeSaveInfos":[{"Pow":3},{"Pow":41}]})", SaveInfoReadStatus::OutOfRange},
+        {R"({"CubeSaveInfos":[{"Pos":{"x":1}}]})", SaveInfoReadStatus::OutOfRange}, // Pow missing: 0
+        // The ends of the ranges are fine: the arithmetic saturates there.
+        {R"({"Score":2147483647,"BestScore":2147483647,"UserBombs":2147483647,"UserDoublers":0,"MaxPow":40})",
+         SaveInfoReadStatus::Record},
+        {R"({"CubeSaveInfos":[{"Pow":1},{"Pow":40}],"MaxPow":1})", SaveInfoReadStatus::Record},
+        {R"({"MaxPow":0})", SaveInfoReadStatus::Record},
+    };
+    for (const Case& c : cases)
+    {
+        const SaveInfoRead read = AllSaveInfo::FromJson(c.Text);
+        EXPECT_EQ(read.Status, c.Status) << c.Text;
+        EXPECT_EQ(read.Info.has_value(), c.Status == SaveInfoReadStatus::Record) << c.Text;
+    }
 }
 
 TEST(AllSaveInfoJson, ComponentsThatAreNotFiniteAreWrittenAsZero)

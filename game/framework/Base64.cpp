@@ -1,4 +1,4 @@
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <array>
 

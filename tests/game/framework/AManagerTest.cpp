@@ -1,4 +1,4 @@
-#include "game/core/AManager.h"
+#include "game/framework/AManager.h"
 
 #include "engine/core/Scene.h"
 

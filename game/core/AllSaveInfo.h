@@ -21,6 +21,10 @@ namespace tessel::game
 {
 struct SaveInfoRead;
 
+// The powers a cube can have (2 to 2^40); a record's largest power is one of them, or 0.
+constexpr std::int32_t MinStoredPow = 1;
+constexpr std::int32_t MaxStoredPow = 40;
+
 struct CubeSaveInfo
 {
     glm::vec3 Pos{0.0f};      // world position
@@ -50,8 +54,8 @@ struct AllSaveInfo
 
     // The stored form: Base64 of ToJson() XOR `key` (the save key, 48 characters).
     std::string ToStoredText(std::string_view key) const;
-    // Reads a stored form. Empty text is Missing; the failures NotBase64, NotJson and
-    // NotRecord are logged as warnings; Null (the JSON text null) is not logged.
+    // Reads a stored form. Empty text is Missing; the failures NotBase64, NotJson,
+    // NotRecord and OutOfRange are logged as warnings; Null (the JSON text null) is not logged.
     static SaveInfoRead FromStoredText(std::string_view text, std::string_view key);
 };
 
@@ -62,6 +66,7 @@ enum class SaveInfoReadStatus
     NotBase64, // the text is not Base64
     NotJson,   // the unscrambled text is not JSON (a damaged entry, or another key)
     NotRecord, // JSON, but not an object of the record's shape
+    OutOfRange, // a record whose score, perks or powers no game makes (negative, a power outside 1-40)
     Null,      // the JSON value null
 };
 

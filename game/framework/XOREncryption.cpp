@@ -1,7 +1,7 @@
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include "engine/render/text/Utf8.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <cassert>
 #include <vector>

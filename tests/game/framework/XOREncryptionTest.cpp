@@ -1,7 +1,7 @@
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include "engine/core/Random.h"
-#include "game/session/Base64.h"
+#include "game/framework/Base64.h"
 
 #include <gtest/gtest.h>
 

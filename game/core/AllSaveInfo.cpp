@@ -1,7 +1,7 @@
-#include "game/session/AllSaveInfo.h"
+#include "game/core/AllSaveInfo.h"
 
 #include "engine/core/Log.h"
-#include "game/session/XOREncryption.h"
+#include "game/framework/XOREncryption.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +181,30 @@ bool ReadRecord(const nlohmann::json& json, AllSaveInfo& info)
            ReadInt(json, "UserBombs", info.UserBombs) && ReadInt(json, "UserDoublers", info.UserDoublers) &&
            ReadInt(json, "MaxPow", info.MaxPow);
 }
+
+// The values play can make: a score near the top of int32 would overflow at the next merge,
+// a negative stock would show and spend perks that are not there, and a power outside 1-40
+// has no colour, no label and no pool copy.
+bool IsInRange(const AllSaveInfo& info)
+{
+    const auto isPow = [](std::int32_t pow) { return pow >= MinStoredPow && pow <= MaxStoredPow; };
+    if (info.Score < 0 || info.BestScore < 0 || info.UserBombs < 0 || info.UserDoublers < 0 ||
+        (info.MaxPow != 0 && !isPow(info.MaxPow)))
+    {
+        return false;
+    }
+    if (info.CubeSaveInfos)
+    {
+        for (const CubeSaveInfo& cube : *info.CubeSaveInfos)
+        {
+            if (!isPow(cube.Pow))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 const char* ToString(SaveInfoReadStatus status)
@@ -192,6 +216,7 @@ const char* ToString(SaveInfoReadStatus status)
     case SaveInfoReadStatus::NotBase64: return "NotBase64";
     case SaveInfoReadStatus::NotJson: return "NotJson";
     case SaveInfoReadStatus::NotRecord: return "NotRecord";
+    case SaveInfoReadStatus::OutOfRange: return "OutOfRange";
     case SaveInfoReadStatus::Null: return "Null";
     }
     return "?";
@@ -243,6 +268,10 @@ SaveInfoRead AllSaveInfo::FromJson(std::string_view text)
     {
         return {SaveInfoReadStatus::NotRecord, std::nullopt};
     }
+    if (!IsInRange(info))
+    {
+        return {SaveInfoReadStatus::OutOfRange, std::nullopt};
+    }
     return {SaveInfoReadStatus::Record, std::move(info)};
 }
 
@@ -268,6 +297,10 @@ SaveInfoRead AllSaveInfo::FromStoredText(std::string_view text, std::string_view
     else if (read.Status == SaveInfoReadStatus::NotRecord)
     {
         Log::Warning("The saved game is JSON but not a saved-game record.");
+    }
+    else if (read.Status == SaveInfoReadStatus::OutOfRange)
+    {
+        Log::Warning("The saved game holds a negative score or perk count, or a power outside 1-40.");
     }
     return read;
 }
