@@ -41,6 +41,13 @@ struct AppOptions
     // A testing aid: once this many seconds of game time have passed and a rewarded video
     // is loaded, the run asks for one as the revive panel does; 0 = never.
     double RequestVideoAtSeconds = 0.0;
+#ifdef __EMSCRIPTEN__
+    // The canvas's size in CSS pixels, chosen by the page.
+    int BrowserWidth = 540;
+    int BrowserHeight = 960;
+    // Every frame steps exactly 1/60 s, however long it took (the page's "fixed").
+    bool bFixedStep = false;
+#endif
 };
 
 // 2.6 s of 1/60 s frames: a panel's opening and its controls' fades are over.

@@ -385,3 +385,7 @@ int AppRunner::RunWindowed()
     return exitCode;
 }
 } // namespace tessel
+
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserRun.inl"
+#endif

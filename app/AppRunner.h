@@ -21,6 +21,12 @@ public:
     // The process exit code: 0 done, 1 a screenshot that could not be made, 2 no window.
     int Run();
 
+#ifdef __EMSCRIPTEN__
+    // Starts the browser's frame loop (app/web/BrowserRun.inl) and returns at once: 0, or 2
+    // when the page offers no WebGL2.
+    int RunInBrowser();
+#endif
+
     // Makes SIGINT and SIGTERM end the loop after the current frame.
     static void InstallSignalHandlers();
 

@@ -15,10 +15,32 @@ function(tessel_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
+  # The browser build: EM_ASM's JavaScript names its arguments $0, $1...; clang 14 compiles
+  # C++20 coroutines against the experimental library there (web/compat/coroutine).
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension
+                           -Wno-deprecated-experimental-coroutine)
+  endif()
 endfunction()
 
 # Gathers the sources of a folder; new files are picked up at the next build.
+# Files under a web/ folder belong to the browser build (cmake/WebDependencies.cmake), which
+# leaves out the desktop-only ones instead.
 function(tessel_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(EMSCRIPTEN)
+    foreach(pattern IN LISTS TESSEL_DESKTOP_ONLY_SOURCES)
+      list(FILTER found EXCLUDE REGEX "${pattern}")
+    endforeach()
+  else()
+    set(kept)
+    foreach(file IN LISTS found)
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${file}")
+      if(NOT relative MATCHES "(^|/)web/")
+        list(APPEND kept "${file}")
+      endif()
+    endforeach()
+    set(found ${kept})
+  endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()

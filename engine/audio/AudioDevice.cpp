@@ -34,7 +34,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
         device->bSettled = true;
         return device;
     }
-    device->Opener = std::thread(
+    const auto open =
         [raw = device.get()]
         {
             std::string error;
@@ -49,11 +49,19 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
                 }
                 raw->bOpenFailed = true;
             }
+#ifndef __EMSCRIPTEN__
             // SDL keeps its error text in data of the calling thread, which only threads
             // it made itself give back on their own.
             SDL_TLSCleanup();
+#endif
             raw->bOpenerDone.store(true, std::memory_order_release);
-        });
+        };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads; opening the browser's audio context does not wait on anything.
+    open();
+#else
+    device->Opener = std::thread(open);
+#endif
     return device;
 }
 
@@ -79,7 +87,10 @@ void AudioDevice::OpenDummy(const AudioDeviceOptions& options)
 
 void AudioDevice::FinishOpen()
 {
-    Opener.join();
+    if (Opener.joinable()) // not in the browser build, which opens without a thread
+    {
+        Opener.join();
+    }
     bSettled = true;
     if (bOpenFailed)
     {

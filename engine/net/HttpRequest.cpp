@@ -11,6 +11,7 @@ namespace tessel
 {
 void detail::HttpTransfer::ReleaseCurl()
 {
+#ifndef __EMSCRIPTEN__
     if (Easy)
     {
         curl_easy_cleanup(Easy);
@@ -21,6 +22,7 @@ void detail::HttpTransfer::ReleaseCurl()
         curl_slist_free_all(HeaderList);
         HeaderList = nullptr;
     }
+#endif
 }
 
 const char* ToString(HttpResult result)

@@ -2,7 +2,14 @@
 // Internal to engine/net: the state shared by an HttpRequest and the HttpClient running it.
 #include "engine/net/HttpRequest.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libcurl (engine/net/web/HttpClient.cpp): the handles stay null.
+typedef void CURL;
+struct curl_slist;
+#define CURL_ERROR_SIZE 256
+#else
 #include <curl/curl.h>
+#endif
 
 #include <string>
 #include <utility>

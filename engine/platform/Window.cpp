@@ -61,7 +61,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // dummy); a run that asked for a window must not end up there unnoticed.
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool bDriverChosen = requested && *requested;
-    if (!bDriverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    constexpr bool bNeedsDisplay = false;
+#else
+    constexpr bool bNeedsDisplay = true;
+#endif
+    if (bNeedsDisplay && !bDriverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
     {
         SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return fail(WindowError::NoDisplay, "no display available");

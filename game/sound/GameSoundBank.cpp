@@ -1,6 +1,7 @@
 #include "game/sound/GameSoundBank.h"
 
 #include "game/framework/TesselSounds.h"
+#include "game/sound/BackgroundWork.h"
 #include "game/sound/SoundRecipes.h"
 
 #include <future>
@@ -11,7 +12,7 @@ GameSoundClips RenderGameSounds(int sampleRate)
 {
     // The tracks are most of the work; they need nothing the effects touch.
     std::future<AudioClipList> music =
-        std::async(std::launch::async, [sampleRate] { return sound::MakeMusicTracks(sampleRate); });
+        RunInBackground([sampleRate] { return sound::MakeMusicTracks(sampleRate); });
     GameSoundClips clips = RenderGameEffects(sampleRate);
     clips.Music = music.get();
     return clips;

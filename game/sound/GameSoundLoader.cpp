@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TesselSounds.h"
+#include "game/sound/BackgroundWork.h"
 #include "game/sound/SoundRecipes.h"
 
 #include <cassert>
@@ -82,7 +83,7 @@ void GameSoundLoader::StartWanted(int sampleRate)
     {
         if (sounds->SFCVolume() != 0)
         {
-            Effects = std::async(std::launch::async, [render = RenderEffects, sampleRate] { return render(sampleRate); });
+            Effects = RunInBackground([render = RenderEffects, sampleRate] { return render(sampleRate); });
             return;
         }
     }
@@ -90,8 +91,7 @@ void GameSoundLoader::StartWanted(int sampleRate)
     if (!bMusicIn && index >= 0 && sounds->BGMusicVolume() != 0)
     {
         MusicIndex = index;
-        Music = std::async(std::launch::async,
-                           [render = RenderMusicTrack, sampleRate, index] { return render(sampleRate, index); });
+        Music = RunInBackground([render = RenderMusicTrack, sampleRate, index] { return render(sampleRate, index); });
     }
 }
 

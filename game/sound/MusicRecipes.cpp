@@ -4,6 +4,7 @@
 // the loop twice, keeping the second pass, so the end flows into the start without a seam.
 #include "game/sound/SoundRecipes.h"
 
+#include "game/sound/BackgroundWork.h"
 #include "engine/audio/synth/Envelope.h"
 #include "engine/audio/synth/Filter.h"
 #include "engine/audio/synth/Noise.h"
@@ -359,7 +360,7 @@ AudioClipPtr MakeMusicTrack(int sampleRate, int index)
 AudioClipList MakeMusicTracks(int sampleRate)
 {
     // Each track is a few hundred milliseconds of work in a debug build: one thread each.
-    std::future<AudioClipPtr> firstTrack = std::async(std::launch::async, [sampleRate] { return MakeMusicTrack(sampleRate, 0); });
+    std::future<AudioClipPtr> firstTrack = RunInBackground([sampleRate] { return MakeMusicTrack(sampleRate, 0); });
     AudioClipPtr secondTrack = MakeMusicTrack(sampleRate, 1);
     return {firstTrack.get(), std::move(secondTrack)};
 }

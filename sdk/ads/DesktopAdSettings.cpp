@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace tessel::sdk
 {
@@ -26,8 +29,22 @@ bool ParseNumber(std::string_view text, double& out)
 {
     // from_chars accepts no leading '+', and neither do we; it reads "inf" and "nan",
     // which no setting takes.
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no from_chars for doubles; strtod (C locale there)
+    // reads the same decimal forms once a sign, space or hex prefix is ruled out.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' || text.front() == '.') ||
+        text.find_first_of("xXpP") != std::string_view::npos)
+    {
+        return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+#else
     const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
+#endif
 }
 
 bool ParseInteger(std::string_view text, int& out)

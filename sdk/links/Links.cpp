@@ -1,7 +1,11 @@
 #include "sdk/links/Links.h"
 
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "sdk/links/web/WebLinks.h"
+#else
 #include "sdk/links/DesktopLinks.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -45,8 +49,12 @@ ILinks& Links::Get()
     {
         return *Installed;
     }
-    static DesktopLinks desktop;
-    return desktop;
+#ifdef __EMSCRIPTEN__
+    static WebLinks platform;
+#else
+    static DesktopLinks platform;
+#endif
+    return platform;
 }
 
 void Links::Install(ILinks* service) { Installed = service; }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the game finds the link service. Until one is installed, the desktop service is
-// used (xdg-open).
+// Where the game finds the link service. Until one is installed, the platform's is used:
+// the desktop service (xdg-open), or window.open in the browser build (sdk/links/web).
 #include "sdk/links/ILinks.h"
 
 #include <string_view>
@@ -11,7 +11,7 @@ class Links
 {
 public:
     static ILinks& Get();
-    // Not owned; nullptr goes back to the desktop service.
+    // Not owned; nullptr goes back to the platform's service.
     static void Install(ILinks* service);
 
     // The rule every service applies before passing a link on (see ILinks).

@@ -2,7 +2,11 @@
 
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
+#ifdef __EMSCRIPTEN__
+#include "sdk/notifications/web/WebNotificationService.h"
+#else
 #include "sdk/notifications/DesktopNotificationService.h"
+#endif
 
 #include <utility>
 
@@ -23,6 +27,9 @@ std::unique_ptr<INotificationService> Notifications::Create()
     {
         return factory();
     }
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<WebNotificationService>();
+#else
     DesktopNotificationService::Options options;
     // Kept beside the preference store: on disk when it is, in memory when it is.
     if (Prefs::IsPersistent())
@@ -30,6 +37,7 @@ std::unique_ptr<INotificationService> Notifications::Create()
         options.Folder = DataFolder::Get();
     }
     return std::make_unique<DesktopNotificationService>(std::move(options));
+#endif
 }
 
 void Notifications::InstallFactory(Factory factory) { Installed() = std::move(factory); }

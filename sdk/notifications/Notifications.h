@@ -2,7 +2,8 @@
 // Where the game gets its local-notification service from. Until a factory is installed,
 // Create() makes the desktop service: its schedule lives in the data folder when the
 // preference store is kept on disk, and in memory when the store is (tests, or a data
-// folder that cannot be written).
+// folder that cannot be written). The browser build makes the page's service instead
+// (sdk/notifications/web: page timers, the Notification API).
 #include "sdk/notifications/INotificationService.h"
 
 #include <functional>

@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 is GLES 3.0: its functions are linked directly, no loader.
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -85,7 +90,11 @@ void SetEnabled(GLenum capability, bool bEnabled)
 } // namespace
 
 GlRenderDevice::GlRenderDevice()
+#ifdef __EMSCRIPTEN__
+    : bEs(true)
+#else
     : bEs(!epoxy_is_desktop_gl())
+#endif
 {
     glGenBuffers(1, &InstanceBuffer);
 }
@@ -316,10 +325,12 @@ void GlRenderDevice::BeginFrame(int width, int height, const glm::vec4& clearCol
     {
         glClearDepthf(1.0f);
     }
+#ifndef __EMSCRIPTEN__
     else
     {
         glClearDepth(1.0); // glClearDepthf is not core before GL 4.1
     }
+#endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
