@@ -1,7 +1,7 @@
 // The background music: slow chord pads, a soft bass and a sparse bell melody wandering
 // over a pentatonic scale, in a small room. Everything is written into the loop with
 // wrap-around (a note ringing past the end goes on at the start) and the room runs over
-// the loop twice, keeping the second pass, so the end flows into the start without a seam.
+// the end of the loop before the loop itself, so the end flows into the start without a seam.
 #include "game/sound/SoundRecipes.h"
 
 #include "engine/audio/synth/Envelope.h"
@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <numbers>
@@ -60,11 +62,65 @@ int LayerDivider(int sampleRate)
     return sampleRate % LayerRateDivider == 0 ? LayerRateDivider : 1;
 }
 
+// The dry loop, mixed in floats at the mix's rate with wrap-around (a note ringing past
+// the end goes on at the start), held in the memory that the finished 16-bit track then
+// takes over: a float stereo frame at half the device's rate is as large as the two 16-bit
+// stereo frames at the full rate that it becomes, so the track is written over the mix as
+// it is read, and no second loop-sized buffer is ever held. The floats are copied in and
+// out as bytes.
+class LoopMix
+{
+public:
+    LoopMix(int sampleRate, int frames, std::size_t storageSamples)
+        : SampleRate(sampleRate), FrameCount(frames), Storage(storageSamples, 0)
+    {
+        assert(frames > 0 && storageSamples * sizeof(std::int16_t) >= 2 * static_cast<std::size_t>(frames) * sizeof(float));
+    }
+
+    int GetSampleRate() const { return SampleRate; }
+    int GetFrameCount() const { return FrameCount; }
+    float Get(int frame, int channel) const
+    {
+        float value = 0.0f;
+        std::memcpy(&value, Bytes() + Offset(frame, channel), sizeof value);
+        return value;
+    }
+    void AddStereo(int frame, float left, float right)
+    {
+        if (frame < 0 || frame >= FrameCount)
+        {
+            frame %= FrameCount;
+            frame += frame < 0 ? FrameCount : 0;
+        }
+        Add(frame, 0, left);
+        Add(frame, 1, right);
+    }
+    // The storage, for the track to be written over the mix: 16-bit sample s lies over the
+    // bytes of mix frame s * 2 / (2 * sizeof(float)) = s / 4.
+    std::vector<std::int16_t>& GetStorage() { return Storage; }
+
+private:
+    static std::size_t Offset(int frame, int channel)
+    {
+        return (2 * static_cast<std::size_t>(frame) + static_cast<std::size_t>(channel)) * sizeof(float);
+    }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(Storage.data()); }
+    void Add(int frame, int channel, float value)
+    {
+        const float sum = Get(frame, channel) + value;
+        std::memcpy(reinterpret_cast<unsigned char*>(Storage.data()) + Offset(frame, channel), &sum, sizeof sum);
+    }
+
+    int SampleRate;
+    int FrameCount;
+    std::vector<std::int16_t> Storage;
+};
+
 // Adds `layer`, made at 1/`factor` of the mix's rate, to the looping mix `out` from frame
 // `start` of the loop counted at `fold` times the mix's rate, interpolating linearly
 // between the layer's frames and from its last toward silence. A start that falls between
 // two frames of the mix is kept: the layer is read where the mix's frames fall on it.
-void MixLayer(SampleBuffer& out, const SampleBuffer& layer, int start, int fold, int factor)
+void MixLayer(LoopMix& out, const SampleBuffer& layer, int start, int fold, int factor)
 {
     assert(start >= 0 && fold > 0 && factor > 0);
     const int span = fold * factor; // frames at the fine rate per layer frame
@@ -80,11 +136,11 @@ void MixLayer(SampleBuffer& out, const SampleBuffer& layer, int start, int fold,
         const float right0 = bStereo ? layer.Get(i, 1) : left0;
         const float left1 = bLast ? 0.0f : layer.Get(i + 1, 0);
         const float right1 = bLast ? 0.0f : (bStereo ? layer.Get(i + 1, 1) : left1);
-        out.AddStereo(frame, left0 + (left1 - left0) * frac, right0 + (right1 - right0) * frac, true);
+        out.AddStereo(frame, left0 + (left1 - left0) * frac, right0 + (right1 - right0) * frac);
     }
 }
 
-void AddPads(SampleBuffer& out, int fold, const MusicRecipe& recipe, float beat)
+void AddPads(LoopMix& out, int fold, const MusicRecipe& recipe, float beat)
 {
     const int divider = LayerDivider(out.GetSampleRate());
     const int padRate = out.GetSampleRate() / divider;
@@ -150,7 +206,7 @@ void AddPads(SampleBuffer& out, int fold, const MusicRecipe& recipe, float beat)
     }
 }
 
-void AddBass(SampleBuffer& out, int fold, const MusicRecipe& recipe, float beat)
+void AddBass(LoopMix& out, int fold, const MusicRecipe& recipe, float beat)
 {
     const int divider = LayerDivider(out.GetSampleRate());
     const int bassRate = out.GetSampleRate() / divider;
@@ -176,7 +232,7 @@ void AddBass(SampleBuffer& out, int fold, const MusicRecipe& recipe, float beat)
     }
 }
 
-void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float frequency, float velocity, float pan)
+void AddBell(LoopMix& out, const MusicRecipe& recipe, int start, float frequency, float velocity, float pan)
 {
     const auto sr = static_cast<float>(out.GetSampleRate());
     const PercEnvelope bell{0.004f, 0.75f, 2.4f};
@@ -207,7 +263,7 @@ void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float freq
         }
         const float mod = modulator.Next(frequency * recipe.BellRatio) * index * (1.0f / TwoPi);
         const float v = level * carrier.Next(frequency, mod);
-        out.AddStereo(start + i, v * left, v * right, true);
+        out.AddStereo(start + i, v * left, v * right);
         if (i >= attackFrames)
         {
             level += levelStep;
@@ -216,7 +272,7 @@ void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float freq
     }
 }
 
-void AddMelody(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+void AddMelody(LoopMix& out, const MusicRecipe& recipe, float beat)
 {
     // FM bells with soft indexes have nothing loud near the top of the band: they are
     // made at the track's rate, half the device's, straight into the loop.
@@ -257,16 +313,20 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
     // Nothing in the music is made above half the rate (the bells and the room run there,
     // the pads and the bass lower still), so the dry loop is mixed at that rate and only
     // the finished track is made at the full one, frame by frame, interpolating linearly
-    // as the layers' upsampling did: the mix takes half the memory it took at the full
-    // rate, and neither the room's output nor a full-rate float copy is ever held.
+    // as the layers' upsampling did, over the mix (LoopMix): neither a full-rate float copy
+    // nor the room's output is ever held.
     const int fold = sampleRate % 2 == 0 ? 2 : 1;
     const int mixRate = sampleRate / fold;
     const int mixFrames = frames / fold;
-    SampleBuffer dry(mixRate, 2, mixFrames);
+    const std::size_t trackSamples = 2 * static_cast<std::size_t>(frames);
+    // At an odd rate the float mix is larger than the track: the track is then cut to size.
+    LoopMix dry(mixRate, mixFrames, std::max(trackSamples, 4 * static_cast<std::size_t>(mixFrames)));
     AddPads(dry, fold, recipe, beat);
     AddBass(dry, fold, recipe, beat);
     AddMelody(dry, recipe, beat);
-    const std::vector<float>& mix = dry.Samples();
+    // The first frame is read last (after the last one) when it has been written over.
+    const float first[2] = {dry.Get(0, 0), dry.Get(0, 1)};
+    const auto mixAt = [&](int frame, int c) { return frame == 0 ? first[c] : dry.Get(frame, c); };
 
     // Channel `c` of full-rate frame `frame` of the dry loop (the last mix frame leads
     // back to the first).
@@ -274,13 +334,12 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
     {
         const int at = frame / fold;
         const int phase = frame - at * fold;
-        const float here = mix[2 * static_cast<std::size_t>(at) + static_cast<std::size_t>(c)];
+        const float here = mixAt(at, c);
         if (phase == 0)
         {
             return here;
         }
-        const int next = at + 1 == mixFrames ? 0 : at + 1;
-        const float there = mix[2 * static_cast<std::size_t>(next) + static_cast<std::size_t>(c)];
+        const float there = mixAt(at + 1 == mixFrames ? 0 : at + 1, c);
         return here + (there - here) * (static_cast<float>(phase) / static_cast<float>(fold));
     };
     // Runs `room` over mix frames [from, mixFrames) on the full-rate dry loop folded down;
@@ -381,14 +440,23 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
                 });
     }
     const float gain = peak > 0.0f ? 0.3f / peak : 1.0f;
-    std::vector<std::int16_t> samples(2 * static_cast<std::size_t>(frames));
+    // The frames of one mix frame are all made before any is written, over that mix frame
+    // (the room has read the next one already; the first is kept aside).
+    std::vector<std::int16_t>& samples = dry.GetStorage();
+    std::int16_t made[4] = {};
     runRoom(room, 0, true,
             [&](int frame, float roomLeft, float roomRight)
             {
-                const auto at = 2 * static_cast<std::size_t>(frame);
-                samples[at] = AudioClip::ToSample(rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft) * gain);
-                samples[at + 1] = AudioClip::ToSample(rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight) * gain);
+                const int phase = frame % fold;
+                made[2 * phase] = AudioClip::ToSample(rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft) * gain);
+                made[2 * phase + 1] = AudioClip::ToSample(rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight) * gain);
+                if (phase + 1 == fold)
+                {
+                    std::copy(made, made + 2 * fold, samples.begin() + 2 * static_cast<std::ptrdiff_t>(frame + 1 - fold));
+                }
             });
+    samples.resize(trackSamples);
+    samples.shrink_to_fit();
     return std::make_shared<const AudioClip>(recipe.Name, sampleRate, 2, std::move(samples));
 }
 

@@ -1,6 +1,7 @@
-// The working memory of a music track: the mix and the room must not be held at the
-// device's rate in floats beside the finished 16-bit track (a 32 s stereo loop is 5-6 MB
-// finished, three times that as a float mix with its room).
+// The working memory of a music track: the mix and the room must not be held in floats
+// beside the finished 16-bit track (a 32 s stereo loop is 5-6 MB finished, as much again
+// as a float mix at half the rate, twice that at the full rate, and the room's output on
+// top); the track is written over the mix.
 #include "AllocationCounter.h"
 #include "game/sound/SoundRecipes.h"
 
@@ -11,7 +12,7 @@
 
 using namespace tessel;
 
-TEST(MusicTrackMemory, AtMostOneTrackSizeOfWorkingMemoryBesidesTheTrackAtEachRate)
+TEST(MusicTrackMemory, AtMostHalfATrackOfWorkingMemoryBesidesTheTrackAtEachRate)
 {
     for (const int rate : {44100, 48000})
     {
@@ -24,9 +25,9 @@ TEST(MusicTrackMemory, AtMostOneTrackSizeOfWorkingMemoryBesidesTheTrackAtEachRat
             ASSERT_NE(track, nullptr) << what;
             EXPECT_EQ(track->GetSampleRate(), rate) << what;
             const auto trackBytes = static_cast<long>(track->GetSamples().size() * sizeof(std::int16_t));
-            // The half-rate float mix is as large as the track; the layers, made one at a
-            // time, add a little. A full-rate float mix alone would be twice the track.
-            EXPECT_LE(peak - trackBytes, trackBytes * 5 / 4) << what << ": peak " << peak << " bytes";
+            // Only the layers, made one at a time, add to the track's own memory; a float mix
+            // beside it would add at least the track's size again.
+            EXPECT_LE(peak - trackBytes, trackBytes / 2) << what << ": peak " << peak << " bytes";
             EXPECT_GE(peak, trackBytes) << what;
         }
     }
