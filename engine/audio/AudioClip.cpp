@@ -18,16 +18,21 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     FrameCount = static_cast<int>(Samples.size() / static_cast<std::size_t>(channels));
 }
 
+std::int16_t AudioClip::ToSample(float value)
+{
+    const float clamped = std::clamp(value, -1.0f, 1.0f);
+    // Round half away from zero without lround's cost (clips have millions of samples).
+    const float scaled = clamped * 32767.0f;
+    return static_cast<std::int16_t>(scaled + std::copysign(0.5f, scaled));
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
                                                       std::span<const float> samples)
 {
     std::vector<std::int16_t> converted(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
-        const float clamped = std::clamp(samples[i], -1.0f, 1.0f);
-        // Round half away from zero without lround's cost (clips have millions of samples).
-        const float scaled = clamped * 32767.0f;
-        converted[i] = static_cast<std::int16_t>(scaled + std::copysign(0.5f, scaled));
+        converted[i] = ToSample(samples[i]);
     }
     return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(converted));
 }

@@ -16,6 +16,8 @@ public:
     // `samples` holds frameCount * channels values; channels is 1 or 2.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
+    // A float sample in [-1, 1] as a 16-bit one (values beyond are clamped).
+    static std::int16_t ToSample(float value);
     // Converts float samples in [-1, 1] (values beyond are clamped).
     static std::shared_ptr<const AudioClip> FromFloat(std::string name, int sampleRate, int channels,
                                                       std::span<const float> samples);

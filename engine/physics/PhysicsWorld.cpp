@@ -29,6 +29,19 @@ namespace
 PhysicsWorld* CurrentWorld = nullptr;
 
 constexpr int InitialPairCapacity = 256;
+// Bullet's pools of contact manifolds and pair algorithms hold 4096 of each by default
+// (4.4 MB, every page touched as the free lists are laid out). A lane holds a few dozen
+// bodies, each touching a handful of others: a quarter of that is ample, and a pool that
+// runs out only falls back to the heap.
+constexpr int CollisionPoolSize = 1024;
+
+btDefaultCollisionConstructionInfo CollisionPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = CollisionPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CollisionPoolSize;
+    return info;
+}
 // How many bodies ahead the loops over them fetch a body's parts.
 constexpr std::size_t PrefetchAhead = 4;
 constexpr std::size_t CacheLine = 64;
@@ -173,7 +186,7 @@ Collider* Resolve(ObjectId id) { return static_cast<Collider*>(detail::ObjectTab
 
 struct PhysicsWorld::BulletParts
 {
-    btDefaultCollisionConfiguration Configuration;
+    btDefaultCollisionConfiguration Configuration{CollisionPools()};
     btCollisionDispatcher Dispatcher{&Configuration};
     ParkingBroadphase Broadphase;
     PresizedSolver Solver;

@@ -118,6 +118,12 @@ public:
     // RGBA8 pixels, rows from the top; `bSmooth` picks linear filtering.
     virtual GpuHandle CreateTexture(int width, int height, const std::uint8_t* rgba, bool bSmooth = true) = 0;
     virtual void UpdateTexture(GpuHandle texture, int width, int height, const std::uint8_t* rgba) = 0;
+    // A white texture of one coverage byte a pixel as its alpha (glyph atlases): sampled as
+    // the RGBA texture (255, 255, 255, coverage) would be. A device may keep it in one
+    // channel; by default it is made as that RGBA texture.
+    virtual GpuHandle CreateCoverageTexture(int width, int height, const std::uint8_t* coverage, bool bSmooth = true);
+    // Replaces a coverage texture's pixels (the texture must have been made as one).
+    virtual void UpdateCoverageTexture(GpuHandle texture, int width, int height, const std::uint8_t* coverage);
     virtual void DestroyShader(GpuHandle shader) = 0;
     virtual void DestroyMesh(GpuHandle mesh) = 0;
     virtual void DestroyTexture(GpuHandle texture) = 0;

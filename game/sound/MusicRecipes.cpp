@@ -1,7 +1,7 @@
 // The background music: slow chord pads, a soft bass and a sparse bell melody wandering
 // over a pentatonic scale, in a small room. Everything is written into the loop with
 // wrap-around (a note ringing past the end goes on at the start) and the room runs over
-// the loop twice, keeping the second pass, so the end flows into the start without a seam.
+// the end of the loop before the loop itself, so the end flows into the start without a seam.
 #include "game/sound/SoundRecipes.h"
 
 #include "game/sound/BackgroundWork.h"
@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <future>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -49,8 +53,9 @@ struct MusicRecipe
 constexpr int ControlBlock = 32;
 
 // The pads and the bass are dark (low-passed near 1 kHz, or low sines): they are made at
-// a quarter of the rate, which takes most of the work away, and interpolated up.
-constexpr int LayerRateDivider = 4;
+// half the track's rate (a quarter of the device's), which takes most of the work away,
+// and interpolated up.
+constexpr int LayerRateDivider = 2;
 
 // A divider of the rate that `sampleRate` allows for the dark layers (1 when none does).
 int LayerDivider(int sampleRate)
@@ -58,7 +63,85 @@ int LayerDivider(int sampleRate)
     return sampleRate % LayerRateDivider == 0 ? LayerRateDivider : 1;
 }
 
-void AddPads(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+// The dry loop, mixed in floats at the mix's rate with wrap-around (a note ringing past
+// the end goes on at the start), held in the memory that the finished 16-bit track then
+// takes over: a float stereo frame at half the device's rate is as large as the two 16-bit
+// stereo frames at the full rate that it becomes, so the track is written over the mix as
+// it is read, and no second loop-sized buffer is ever held. The floats are copied in and
+// out as bytes.
+class LoopMix
+{
+public:
+    LoopMix(int sampleRate, int frames, std::size_t storageSamples)
+        : SampleRate(sampleRate), FrameCount(frames), Storage(storageSamples, 0)
+    {
+        assert(frames > 0 && storageSamples * sizeof(std::int16_t) >= 2 * static_cast<std::size_t>(frames) * sizeof(float));
+    }
+
+    int GetSampleRate() const { return SampleRate; }
+    int GetFrameCount() const { return FrameCount; }
+    float Get(int frame, int channel) const
+    {
+        float value = 0.0f;
+        std::memcpy(&value, Bytes() + Offset(frame, channel), sizeof value);
+        return value;
+    }
+    void AddStereo(int frame, float left, float right)
+    {
+        if (frame < 0 || frame >= FrameCount)
+        {
+            frame %= FrameCount;
+            frame += frame < 0 ? FrameCount : 0;
+        }
+        Add(frame, 0, left);
+        Add(frame, 1, right);
+    }
+    // The storage, for the track to be written over the mix: 16-bit sample s lies over the
+    // bytes of mix frame s * 2 / (2 * sizeof(float)) = s / 4.
+    std::vector<std::int16_t>& GetStorage() { return Storage; }
+
+private:
+    static std::size_t Offset(int frame, int channel)
+    {
+        return (2 * static_cast<std::size_t>(frame) + static_cast<std::size_t>(channel)) * sizeof(float);
+    }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(Storage.data()); }
+    void Add(int frame, int channel, float value)
+    {
+        const float sum = Get(frame, channel) + value;
+        std::memcpy(reinterpret_cast<unsigned char*>(Storage.data()) + Offset(frame, channel), &sum, sizeof sum);
+    }
+
+    int SampleRate;
+    int FrameCount;
+    std::vector<std::int16_t> Storage;
+};
+
+// Adds `layer`, made at 1/`factor` of the mix's rate, to the looping mix `out` from frame
+// `start` of the loop counted at `fold` times the mix's rate, interpolating linearly
+// between the layer's frames and from its last toward silence. A start that falls between
+// two frames of the mix is kept: the layer is read where the mix's frames fall on it.
+void MixLayer(LoopMix& out, const SampleBuffer& layer, int start, int fold, int factor)
+{
+    assert(start >= 0 && fold > 0 && factor > 0);
+    const int span = fold * factor; // frames at the fine rate per layer frame
+    const int layerFrames = layer.GetFrameCount();
+    const bool bStereo = layer.GetChannels() == 2;
+    for (int frame = (start + fold - 1) / fold; frame * fold - start < layerFrames * span; ++frame)
+    {
+        const int fine = frame * fold - start;
+        const int i = fine / span;
+        const float frac = static_cast<float>(fine - i * span) / static_cast<float>(span);
+        const bool bLast = i + 1 == layerFrames;
+        const float left0 = layer.Get(i, 0);
+        const float right0 = bStereo ? layer.Get(i, 1) : left0;
+        const float left1 = bLast ? 0.0f : layer.Get(i + 1, 0);
+        const float right1 = bLast ? 0.0f : (bStereo ? layer.Get(i + 1, 1) : left1);
+        out.AddStereo(frame, left0 + (left1 - left0) * frac, right0 + (right1 - right0) * frac);
+    }
+}
+
+void AddPads(LoopMix& out, int fold, const MusicRecipe& recipe, float beat)
 {
     const int divider = LayerDivider(out.GetSampleRate());
     const int padRate = out.GetSampleRate() / divider;
@@ -119,12 +202,12 @@ void AddPads(SampleBuffer& out, const MusicRecipe& recipe, float beat)
                 level += levelStep;
             }
         }
-        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate());
-        out.MixUpsampled(layer, start, divider, 1.0f, true);
+        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate() * fold);
+        MixLayer(out, layer, start, fold, divider);
     }
 }
 
-void AddBass(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+void AddBass(LoopMix& out, int fold, const MusicRecipe& recipe, float beat)
 {
     const int divider = LayerDivider(out.GetSampleRate());
     const int bassRate = out.GetSampleRate() / divider;
@@ -145,12 +228,12 @@ void AddBass(SampleBuffer& out, const MusicRecipe& recipe, float beat)
             const float v = fundamental.Next(f) + 0.18f * second.Next(2.0f * f);
             data[static_cast<std::size_t>(i)] = 0.16f * bass.Level(t, gate) * v;
         }
-        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate());
-        out.MixUpsampled(layer, start, divider, 1.0f, true);
+        const int start = SampleBuffer::FramesFor(gate * static_cast<float>(c), out.GetSampleRate() * fold);
+        MixLayer(out, layer, start, fold, divider);
     }
 }
 
-void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float frequency, float velocity, float pan)
+void AddBell(LoopMix& out, const MusicRecipe& recipe, int start, float frequency, float velocity, float pan)
 {
     const auto sr = static_cast<float>(out.GetSampleRate());
     const PercEnvelope bell{0.004f, 0.75f, 2.4f};
@@ -181,7 +264,7 @@ void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float freq
         }
         const float mod = modulator.Next(frequency * recipe.BellRatio) * index * (1.0f / TwoPi);
         const float v = level * carrier.Next(frequency, mod);
-        out.AddStereo(start + i, v * left, v * right, true);
+        out.AddStereo(start + i, v * left, v * right);
         if (i >= attackFrames)
         {
             level += levelStep;
@@ -190,12 +273,10 @@ void AddBell(SampleBuffer& out, const MusicRecipe& recipe, int start, float freq
     }
 }
 
-void AddMelody(SampleBuffer& out, const MusicRecipe& recipe, float beat)
+void AddMelody(LoopMix& out, const MusicRecipe& recipe, float beat)
 {
     // FM bells with soft indexes have nothing loud near the top of the band: they are
-    // made at half the rate, over the whole loop, and interpolated up.
-    const int divider = out.GetSampleRate() % 2 == 0 ? 2 : 1;
-    SampleBuffer bells(out.GetSampleRate() / divider, 2, out.GetFrameCount() / divider);
+    // made at the track's rate, half the device's, straight into the loop.
     Noise chooser(recipe.Seed);
     const int totalBeats = recipe.BeatsPerChord * static_cast<int>(recipe.Chords.size());
     const int steps = totalBeats * 2; // eighth notes
@@ -218,100 +299,166 @@ void AddMelody(SampleBuffer& out, const MusicRecipe& recipe, float beat)
         const float frequency = NoteFrequency(static_cast<float>(recipe.Scale[static_cast<std::size_t>(degree)]));
         const float velocity = chooser.Uniform(0.10f, 0.17f) * (bOnBeat ? 1.0f : 0.8f);
         const float pan = chooser.Uniform(-0.45f, 0.45f);
-        const int start = SampleBuffer::FramesFor(beat * 0.5f * static_cast<float>(step), bells.GetSampleRate());
-        AddBell(bells, recipe, start, frequency, velocity, pan);
+        const int start = SampleBuffer::FramesFor(beat * 0.5f * static_cast<float>(step), out.GetSampleRate());
+        AddBell(out, recipe, start, frequency, velocity, pan);
     }
-    out.MixUpsampled(bells, 0, divider, 1.0f, true);
 }
 
 AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
 {
     const float beat = 60.0f / recipe.Bpm;
     const float length = beat * static_cast<float>(recipe.BeatsPerChord) * static_cast<float>(recipe.Chords.size());
-    // A whole number of room frames (below): at most a few samples off the beat grid.
+    // A whole number of mix frames (below): at most a few samples off the beat grid.
     int frames = SampleBuffer::FramesFor(length, sampleRate);
     frames += frames % 2;
-    SampleBuffer dry(sampleRate, 2, frames);
-    AddPads(dry, recipe, beat);
-    AddBass(dry, recipe, beat);
+    // Nothing in the music is made above half the rate (the bells and the room run there,
+    // the pads and the bass lower still), so the dry loop is mixed at that rate and only
+    // the finished track is made at the full one, frame by frame, interpolating linearly
+    // as the layers' upsampling did, over the mix (LoopMix): neither a full-rate float copy
+    // nor the room's output is ever held.
+    const int fold = sampleRate % 2 == 0 ? 2 : 1;
+    const int mixRate = sampleRate / fold;
+    const int mixFrames = frames / fold;
+    const std::size_t trackSamples = 2 * static_cast<std::size_t>(frames);
+    // At an odd rate the float mix is larger than the track: the track is then cut to size.
+    LoopMix dry(mixRate, mixFrames, std::max(trackSamples, 4 * static_cast<std::size_t>(mixFrames)));
+    AddPads(dry, fold, recipe, beat);
+    AddBass(dry, fold, recipe, beat);
     AddMelody(dry, recipe, beat);
+    // The first frame is read last (after the last one) when it has been written over.
+    const float first[2] = {dry.Get(0, 0), dry.Get(0, 1)};
+    const auto mixAt = [&](int frame, int c) { return frame == 0 ? first[c] : dry.Get(frame, c); };
 
+    // Channel `c` of full-rate frame `frame` of the dry loop (the last mix frame leads
+    // back to the first).
+    const auto dryAt = [&](int frame, int c)
     {
-        // The room runs at half the rate (it is damped well below that rate's limit anyway)
-        // on the dry loop folded down. It first runs over the end of the loop, then over all
-        // of it: its state at the start is then what a looping playback carries over the loop
-        // point (the echoes die away well within the warm-up).
-        const int roomRate = sampleRate % 2 == 0 ? sampleRate / 2 : sampleRate;
-        const int fold = sampleRate / roomRate;
-        const int roomFrames = frames / fold;
-        SampleBuffer roomOut(roomRate, 2, roomFrames);
-        Reverb room(static_cast<float>(roomRate), recipe.RoomSize, 0.5f);
-        const int warmUp = std::min(roomFrames, SampleBuffer::FramesFor(5.0f, roomRate));
-        std::vector<float>& roomData = roomOut.Samples();
-        for (int n = roomFrames - warmUp; n < 2 * roomFrames; ++n)
+        const int at = frame / fold;
+        const int phase = frame - at * fold;
+        const float here = mixAt(at, c);
+        if (phase == 0)
         {
-            const int i = n % roomFrames;
+            return here;
+        }
+        const float there = mixAt(at + 1 == mixFrames ? 0 : at + 1, c);
+        return here + (there - here) * (static_cast<float>(phase) / static_cast<float>(fold));
+    };
+    // Runs `room` over mix frames [from, mixFrames) on the full-rate dry loop folded down;
+    // with `bOutput`, calls `frameOut(frame, roomLeft, roomRight)` for every full-rate
+    // frame of the loop with the room's output interpolated back up to it, wrapping at the
+    // end to the room's first output of this run.
+    const auto runRoom = [&](Reverb& room, int from, bool bOutput, const auto& frameOut)
+    {
+        float firstLeft = 0.0f;
+        float firstRight = 0.0f;
+        float lastLeft = 0.0f;
+        float lastRight = 0.0f;
+        const auto emit = [&](int roomFrame, float nextLeft, float nextRight)
+        {
+            for (int phase = 0; phase < fold; ++phase)
+            {
+                const float frac = static_cast<float>(phase) / static_cast<float>(fold);
+                frameOut(roomFrame * fold + phase, lastLeft + (nextLeft - lastLeft) * frac,
+                         lastRight + (nextRight - lastRight) * frac);
+            }
+        };
+        for (int i = from; i < mixFrames; ++i)
+        {
             float left = 0.0f;
             float right = 0.0f;
             for (int k = 0; k < fold; ++k)
             {
-                left += dry.Get(i * fold + k, 0);
-                right += dry.Get(i * fold + k, 1);
+                left += dryAt(i * fold + k, 0);
+                right += dryAt(i * fold + k, 1);
             }
             float roomLeft = 0.0f;
             float roomRight = 0.0f;
-            room.Process(left / fold, right / fold, roomLeft, roomRight);
-            if (n >= roomFrames)
+            room.Process(left / static_cast<float>(fold), right / static_cast<float>(fold), roomLeft, roomRight);
+            if (!bOutput)
             {
-                roomData[2 * static_cast<std::size_t>(i)] = roomLeft;
-                roomData[2 * static_cast<std::size_t>(i) + 1] = roomRight;
+                continue;
             }
+            if (i == 0)
+            {
+                firstLeft = roomLeft;
+                firstRight = roomRight;
+            }
+            else
+            {
+                emit(i - 1, roomLeft, roomRight);
+            }
+            lastLeft = roomLeft;
+            lastRight = roomRight;
         }
-
-        // Dry plus room, through a rumble filter that also runs over the loop point first.
-        const auto sr = static_cast<float>(sampleRate);
-        OnePole rumbleLeft;
-        OnePole rumbleRight;
-        rumbleLeft.SetCutoff(35.0f, sr);
-        rumbleRight.SetCutoff(35.0f, sr);
-        // Written over the dry loop: the second pass reads each dry frame just before it
-        // writes that frame's output (the first one only reads, from frames not yet written).
-        std::vector<float>& out = dry.Samples();
-        const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
-        // The rumble filter's warm-up over the end of the loop, then the loop itself.
-        const int firstFrames[2] = {frames - rumbleWarmUp, 0};
-        for (int pass = 0; pass < 2; ++pass)
+        if (bOutput)
         {
-            int roomFrame = firstFrames[pass] / fold;
-            int phase = firstFrames[pass] % fold;
-            for (int i = firstFrames[pass]; i < frames; ++i)
-            {
-                // The room's output, interpolated back up to the full rate, wrapping at the end.
-                const int nextRoomFrame = roomFrame + 1 == roomFrames ? 0 : roomFrame + 1;
-                const float frac = static_cast<float>(phase) / static_cast<float>(fold);
-                const float roomLeft = roomOut.Get(roomFrame, 0) +
-                                       (roomOut.Get(nextRoomFrame, 0) - roomOut.Get(roomFrame, 0)) * frac;
-                const float roomRight = roomOut.Get(roomFrame, 1) +
-                                        (roomOut.Get(nextRoomFrame, 1) - roomOut.Get(roomFrame, 1)) * frac;
-                const float left = rumbleLeft.HighPass(dry.Get(i, 0) + 0.9f * roomLeft);
-                const float right = rumbleRight.HighPass(dry.Get(i, 1) + 0.9f * roomRight);
-                if (pass == 1)
-                {
-                    out[2 * static_cast<std::size_t>(i)] = left;
-                    out[2 * static_cast<std::size_t>(i) + 1] = right;
-                }
-                if (++phase == fold)
-                {
-                    phase = 0;
-                    ++roomFrame;
-                }
-            }
+            emit(mixFrames - 1, firstLeft, firstRight);
         }
-    } // the room's buffer is freed before the clip is made
+    };
+    const auto ignore = [](int, float, float) {};
 
-    // Well under the effects: background music, played for hours.
-    dry.NormalizePeak(0.3f);
-    return dry.ToClip(recipe.Name);
+    // The room runs at the mix's rate (it is damped well below that rate's limit anyway).
+    // It first runs over the end of the loop, then over all of it: its state at the start
+    // is then what a looping playback carries over the loop point (the echoes die away
+    // well within the warm-up).
+    Reverb room(static_cast<float>(mixRate), recipe.RoomSize, 0.5f);
+    const int warmUp = std::min(mixFrames, SampleBuffer::FramesFor(5.0f, mixRate));
+    runRoom(room, mixFrames - warmUp, false, ignore);
+
+    // Dry plus room, through a rumble filter that also runs over the loop point first: over
+    // the end of the loop with the room's output there, from a copy of the room.
+    const auto sr = static_cast<float>(sampleRate);
+    OnePole rumbleLeft;
+    OnePole rumbleRight;
+    rumbleLeft.SetCutoff(35.0f, sr);
+    rumbleRight.SetCutoff(35.0f, sr);
+    const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
+    {
+        Reverb ahead = room;
+        runRoom(ahead, 0, true,
+                [&](int frame, float roomLeft, float roomRight)
+                {
+                    if (frame >= frames - rumbleWarmUp)
+                    {
+                        rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft);
+                        rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight);
+                    }
+                });
+    }
+
+    // The loop twice from the same states: once for its peak, once to write it out at the
+    // level that puts the peak well under the effects (background music, played for hours).
+    float peak = 0.0f;
+    {
+        Reverb peakRoom = room;
+        OnePole peakLeft = rumbleLeft;
+        OnePole peakRight = rumbleRight;
+        runRoom(peakRoom, 0, true,
+                [&](int frame, float roomLeft, float roomRight)
+                {
+                    peak = std::max(peak, std::fabs(peakLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft)));
+                    peak = std::max(peak, std::fabs(peakRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight)));
+                });
+    }
+    const float gain = peak > 0.0f ? 0.3f / peak : 1.0f;
+    // The frames of one mix frame are all made before any is written, over that mix frame
+    // (the room has read the next one already; the first is kept aside).
+    std::vector<std::int16_t>& samples = dry.GetStorage();
+    std::int16_t made[4] = {};
+    runRoom(room, 0, true,
+            [&](int frame, float roomLeft, float roomRight)
+            {
+                const int phase = frame % fold;
+                made[2 * phase] = AudioClip::ToSample(rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft) * gain);
+                made[2 * phase + 1] = AudioClip::ToSample(rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight) * gain);
+                if (phase + 1 == fold)
+                {
+                    std::copy(made, made + 2 * fold, samples.begin() + 2 * static_cast<std::ptrdiff_t>(frame + 1 - fold));
+                }
+            });
+    samples.resize(trackSamples);
+    samples.shrink_to_fit();
+    return std::make_shared<const AudioClip>(recipe.Name, sampleRate, 2, std::move(samples));
 }
 
 MusicRecipe MusicRecipeAt(int index)

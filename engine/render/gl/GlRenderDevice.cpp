@@ -229,7 +229,7 @@ void GlRenderDevice::Upload(MeshInfo& mesh, const MeshData& data)
     glBindVertexArray(0);
 }
 
-GpuHandle GlRenderDevice::CreateTexture(int width, int height, const std::uint8_t* rgba, bool bSmooth)
+GpuHandle GlRenderDevice::NewTexture(bool bSmooth)
 {
     TextureInfo texture;
     glGenTextures(1, &texture.Name);
@@ -241,11 +241,42 @@ GpuHandle GlRenderDevice::CreateTexture(int width, int height, const std::uint8_
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GpuHandle handle = Next++;
     Textures[handle] = texture;
-    UpdateTexture(handle, width, height, rgba);
+    return handle;
+}
+
+GpuHandle GlRenderDevice::CreateTexture(int width, int height, const std::uint8_t* rgba, bool bSmooth)
+{
+    const GpuHandle handle = NewTexture(bSmooth);
+    Upload(handle, width, height, rgba, false);
     return handle;
 }
 
 void GlRenderDevice::UpdateTexture(GpuHandle texture, int width, int height, const std::uint8_t* rgba)
+{
+    Upload(texture, width, height, rgba, false);
+}
+
+#ifndef __EMSCRIPTEN__
+GpuHandle GlRenderDevice::CreateCoverageTexture(int width, int height, const std::uint8_t* coverage, bool bSmooth)
+{
+    const GpuHandle handle = NewTexture(bSmooth);
+    Textures[handle].bCoverage = true;
+    // Sampled as white with the coverage as alpha, as the RGBA texture would be.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    Upload(handle, width, height, coverage, true);
+    return handle;
+}
+
+void GlRenderDevice::UpdateCoverageTexture(GpuHandle texture, int width, int height, const std::uint8_t* coverage)
+{
+    Upload(texture, width, height, coverage, true);
+}
+#endif
+
+void GlRenderDevice::Upload(GpuHandle texture, int width, int height, const std::uint8_t* pixels, bool bCoverage)
 {
     auto it = Textures.find(texture);
     if (it == Textures.end())
@@ -253,17 +284,23 @@ void GlRenderDevice::UpdateTexture(GpuHandle texture, int width, int height, con
         Log::Error("render device: updating texture " + std::to_string(texture) + ", which does not exist");
         return;
     }
+    if (it->second.bCoverage != bCoverage)
+    {
+        Log::Error("render device: texture " + std::to_string(texture) + " updated with pixels of another kind");
+        return;
+    }
     width = std::max(width, 0);
     height = std::max(height, 0);
     glBindTexture(GL_TEXTURE_2D, it->second.Name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (width == it->second.Width && height == it->second.Height && rgba)
+    const GLenum format = bCoverage ? GL_RED : GL_RGBA;
+    if (width == it->second.Width && height == it->second.Height && pixels)
     {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     }
     else
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, bCoverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     }
     it->second.Width = width;
     it->second.Height = height;

@@ -53,6 +53,12 @@ public:
     void UpdateMesh(GpuHandle mesh, const MeshData& data) override;
     GpuHandle CreateTexture(int width, int height, const std::uint8_t* rgba, bool bSmooth = true) override;
     void UpdateTexture(GpuHandle texture, int width, int height, const std::uint8_t* rgba) override;
+#ifndef __EMSCRIPTEN__
+    // One red channel, swizzled to (1, 1, 1, red): a quarter of the RGBA texture's memory.
+    // (WebGL 2 has no swizzle: there the RGBA texture is made.)
+    GpuHandle CreateCoverageTexture(int width, int height, const std::uint8_t* coverage, bool bSmooth = true) override;
+    void UpdateCoverageTexture(GpuHandle texture, int width, int height, const std::uint8_t* coverage) override;
+#endif
     void DestroyShader(GpuHandle shader) override;
     void DestroyMesh(GpuHandle mesh) override;
     void DestroyTexture(GpuHandle texture) override;
@@ -90,7 +96,12 @@ private:
         std::uint32_t Name = 0;
         int Width = 0;
         int Height = 0;
+        bool bCoverage = false; // one channel, swizzled
     };
+    // A new texture with its filtering set and no pixels yet.
+    GpuHandle NewTexture(bool bSmooth);
+    // Uploads RGBA pixels, or coverage bytes for a coverage texture, into `texture`.
+    void Upload(GpuHandle texture, int width, int height, const std::uint8_t* pixels, bool bCoverage);
     // Render state as last set on the context; BeginFrame sets it all again.
     struct StateCache
     {

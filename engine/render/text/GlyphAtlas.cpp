@@ -148,16 +148,14 @@ GpuHandle GlyphAtlas::GetTexture(IRenderDevice& device)
     if (Texture == 0)
     {
         Device = &device;
-        const std::vector<std::uint8_t> rgba = GetRgbaPixels();
-        Texture = device.CreateTexture(Width, Height, rgba.data(), true);
+        Texture = device.CreateCoverageTexture(Width, Height, Coverage.data(), true);
         TextureWidth = Width;
         TextureHeight = Height;
         bDirty = false;
     }
     else if (bDirty)
     {
-        const std::vector<std::uint8_t> rgba = GetRgbaPixels();
-        device.UpdateTexture(Texture, Width, Height, rgba.data());
+        device.UpdateCoverageTexture(Texture, Width, Height, Coverage.data());
         bDirty = false;
     }
     return Texture;

@@ -446,6 +446,54 @@ TEST_F(GlRenderDeviceTest, TextureRowsStartAtTheTopWithVZero)
     }
 }
 
+TEST_F(GlRenderDeviceTest, ACoverageTextureSamplesAsWhiteWithTheCoverageAsAlpha)
+{
+    // Red shows the sampled alpha, green the smallest of the sampled colour's channels.
+    const GpuHandle shader = Device->CreateShader("coverage", PlainVertex, R"(
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main()
+{
+    vec4 t = texture(uTexture, vTexCoord);
+    fragColor = vec4(t.a, min(t.r, min(t.g, t.b)), 0.0, 1.0);
+}
+)");
+    ASSERT_NE(shader, 0u);
+    const std::uint8_t fullOverQuarter[] = {255, 64};
+    const std::uint8_t noneOverHalf[] = {0, 128};
+    const GpuHandle texture = Device->CreateCoverageTexture(1, 2, fullOverQuarter, false);
+    const GpuHandle mesh = Device->CreateMesh(FullScreen());
+    struct Case
+    {
+        const char* Name;
+        const std::uint8_t* Rows;
+        float Top;
+        float Bottom;
+    };
+    const Case cases[] = {
+        {"as created", nullptr, 1.0f, 64.0f / 255.0f},
+        {"after an update", noneOverHalf, 0.0f, 128.0f / 255.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        if (c.Rows)
+        {
+            Device->UpdateCoverageTexture(texture, 1, 2, c.Rows);
+        }
+        Device->BeginFrame(Size, Size, Black);
+        DrawCommand command = Command(shader, mesh);
+        command.Texture = texture;
+        Device->Draw(command);
+        Device->EndFrame();
+        Read();
+        EXPECT_PRED_FORMAT2(ColorNear, At(32, 4), glm::vec4(c.Top, 1.0f, 0.0f, 1.0f));
+        EXPECT_PRED_FORMAT2(ColorNear, At(32, 60), glm::vec4(c.Bottom, 1.0f, 0.0f, 1.0f));
+    }
+}
+
 TEST_F(GlRenderDeviceTest, MeshUpdatesAndIndexRanges)
 {
     const GpuHandle mesh = Device->CreateMesh(Quad({-1, -1}, {0, 1}, 0.0f, Red), true);
