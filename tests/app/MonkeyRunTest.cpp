@@ -157,11 +157,11 @@ TEST(MonkeyRun, AHundredThousandRandomInputsNeverLeaveTheGameStuckOrInAWrongStat
     }
     EXPECT_GE(run.Hands.Events(), MonkeyEvents);
     EXPECT_EQ(run.Violations, 0);
-    // The monkey got everywhere a tap leads to from the header.
-    for (const char* panel : {"SettingsPanel", "GameOverPanel"})
-    {
-        EXPECT_GT(run.Opened[panel], 0) << panel;
-    }
+    // The monkey got everywhere a tap leads to from the header, and games ended under it:
+    // with a video loaded a game over offers the revive first, so either panel counts (which
+    // one a build meets depends on its floating point).
+    EXPECT_GT(run.Opened["SettingsPanel"], 0);
+    EXPECT_GT(run.Opened["GameOverPanel"] + run.Opened["RevivePanel"], 0);
     std::string seen;
     for (const auto& [name, count] : run.Opened)
     {
