@@ -141,6 +141,7 @@ struct RawWorld
     struct LeafVisitor : btDbvt::ICollide
     {
         std::vector<const btDbvtNode*>* Leaves = nullptr;
+        using btDbvt::ICollide::Process;
         void Process(const btDbvtNode* leaf) override { Leaves->push_back(leaf); }
     };
 
