@@ -8,7 +8,10 @@
 // physics step, the same bodies with the same box shapes, placements, velocities, masses,
 // damping, friction, bounce, sleep state and filters (bodies that came into play are added,
 // those that left are removed; the copy is not timed). It is then stepped as many 0.02 s
-// steps as the engine's frame ran. It lives for the whole run, so its pairs and manifolds
+// steps as the engine's frame ran. The engine keeps its pooled bodies between uses in
+// Bullet's broadphase, inert (no filter group, off every step's lists); the raw world holds
+// the same inert entries, with the same bounds, since their leaves make the broadphase's
+// tree larger and its searches longer in both. It lives for the whole run, so its pairs and manifolds
 // carry over from step to step as the engine's do; the counters "contacts" and
 // "rawContacts" (contact points after a step) show both worlds touch alike. Merges thin
 // the field out, so twice a second it is filled back (not timed). The lane holds about
@@ -18,7 +21,7 @@
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
 // "renderUs" (of it "sceneUs", "textUs" and "uiUs": meshes, 3D labels, the UI) and
 // "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
-// bodies in play.
+// bodies in play, "parked" the inert entries of bodies kept for later.
 #include "HeadlessGame.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,6 +72,16 @@ struct RawWorld
         bool bSeen = false;
     };
     std::vector<Mirror> Bodies;
+    // An inert broadphase entry standing for a body the source world keeps parked.
+    struct InertEntry
+    {
+        const btBroadphaseProxy* Source = nullptr;
+        btDbvtProxy* Entry = nullptr;
+        btVector3 Min;
+        btVector3 Max;
+        bool bSeen = false;
+    };
+    std::vector<InertEntry> Inert;
     std::vector<std::unique_ptr<btBoxShape>> StaticShapes;
     std::vector<std::unique_ptr<btCollisionObject>> Statics;
 
@@ -101,6 +114,10 @@ struct RawWorld
 
     ~RawWorld()
     {
+        for (InertEntry& inert : Inert)
+        {
+            DestroyInert(inert);
+        }
         for (Mirror& mirror : Bodies)
         {
             World.removeRigidBody(mirror.Body.get());
@@ -120,9 +137,115 @@ struct RawWorld
         return shape;
     }
 
+    // Leaves of a broadphase tree.
+    struct LeafVisitor : btDbvt::ICollide
+    {
+        std::vector<const btDbvtNode*>* Leaves = nullptr;
+        using btDbvt::ICollide::Process;
+        void Process(const btDbvtNode* leaf) override { Leaves->push_back(leaf); }
+    };
+
+    // The source's parked entries (no filter group: they pair with nothing) get inert
+    // copies with the same tree bounds. Like the engine's, a copy is on none of the
+    // broadphase's lists of entries by the step they last moved in, so it stays where it is.
+    void SyncInert(btDiscreteDynamicsWorld& source)
+    {
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*source.getBroadphase());
+        std::vector<const btDbvtNode*> leaves;
+        LeafVisitor visitor;
+        visitor.Leaves = &leaves;
+        for (btDbvt& set : broadphase.m_sets)
+        {
+            if (set.m_root)
+            {
+                btDbvt::enumLeaves(set.m_root, visitor);
+            }
+        }
+        for (InertEntry& inert : Inert)
+        {
+            inert.bSeen = false;
+        }
+        for (const btDbvtNode* leaf : leaves)
+        {
+            const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+            if (proxy->m_collisionFilterGroup != 0 || proxy->m_collisionFilterMask != 0)
+            {
+                continue;
+            }
+            const btVector3 min = leaf->volume.Mins();
+            const btVector3 max = leaf->volume.Maxs();
+            auto found =
+                std::find_if(Inert.begin(), Inert.end(), [&](const InertEntry& e) { return e.Source == proxy; });
+            if (found != Inert.end() && (found->Min != min || found->Max != max))
+            {
+                DestroyInert(*found); // parked again elsewhere
+                *found = std::move(Inert.back());
+                Inert.pop_back();
+                found = Inert.end();
+            }
+            if (found == Inert.end())
+            {
+                InertEntry& inert = Inert.emplace_back();
+                inert.Source = proxy;
+                inert.Min = min;
+                inert.Max = max;
+                inert.Entry = static_cast<btDbvtProxy*>(
+                    Broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, nullptr, 0, 0, &Dispatcher));
+                Unlink(*inert.Entry);
+                found = Inert.end() - 1;
+            }
+            found->bSeen = true;
+        }
+        for (std::size_t i = 0; i < Inert.size();)
+        {
+            if (Inert[i].bSeen)
+            {
+                ++i;
+                continue;
+            }
+            DestroyInert(Inert[i]);
+            Inert[i] = std::move(Inert.back());
+            Inert.pop_back();
+        }
+    }
+
+    void Unlink(btDbvtProxy& proxy)
+    {
+        btDbvtProxy*& list = Broadphase.m_stageRoots[proxy.stage];
+        if (proxy.links[0])
+        {
+            proxy.links[0]->links[1] = proxy.links[1];
+        }
+        else
+        {
+            list = proxy.links[1];
+        }
+        if (proxy.links[1])
+        {
+            proxy.links[1]->links[0] = proxy.links[0];
+        }
+        proxy.links[0] = proxy.links[1] = nullptr;
+    }
+
+    // Bullet takes an entry off its stage's list when it destroys it: it goes back on first.
+    void DestroyInert(InertEntry& inert)
+    {
+        btDbvtProxy& proxy = *inert.Entry;
+        btDbvtProxy*& list = Broadphase.m_stageRoots[proxy.stage];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = list;
+        if (list)
+        {
+            list->links[0] = &proxy;
+        }
+        list = &proxy;
+        Broadphase.destroyProxy(&proxy, &Dispatcher);
+    }
+
     // Live bodies of `source`: those the engine has not parked (pooled copies between uses).
     void Sync(btDiscreteDynamicsWorld& source)
     {
+        SyncInert(source);
         for (Mirror& mirror : Bodies)
         {
             mirror.bSeen = false;
@@ -304,6 +427,7 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
     long frame = 0;
     std::int64_t totalSteps = 0;
     long rawBodies = 0;
+    long rawInert = 0;
     long engineContacts = 0;
     DrawParts parts;
     long rawContacts = 0;
@@ -328,6 +452,7 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
         {
             raw.Sync(run.World.GetBulletWorld());
             rawBodies += static_cast<long>(raw.Bodies.size());
+            rawInert += static_cast<long>(raw.Inert.size());
             engineContacts += ContactPoints(*run.World.GetBulletWorld().getDispatcher());
         }
         const Clock::time_point drawStart = Clock::now();
@@ -366,6 +491,7 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
         return totalSteps > 0 ? static_cast<double>(count) / static_cast<double>(totalSteps) : 0.0;
     };
     state.counters["bodies"] = perSteppedFrame(rawBodies);
+    state.counters["parked"] = perSteppedFrame(rawInert);
     // Contact points after a step, in the engine's world and in the raw one: the same bodies
     // in the same places touch the same way.
     state.counters["contacts"] = perSteppedFrame(engineContacts);
