@@ -181,13 +181,14 @@ TEST(AdsRun, TheBotNeverStaysBehindAShownVideoAndMostlyWatchesToTheEnd)
     }
     EXPECT_GE(rewarded, 6);
     EXPECT_GE(closedEarly, 1);
-    // Play goes on afterwards.
-    const std::int32_t score = game::GameMode::I()->Score();
+    // Play goes on afterwards: the bot keeps launching (the score may fall back to 0 if a
+    // game ends meanwhile, and the network's timing decides when that is).
+    const std::int64_t launches = game::GameMode::I()->GetPlayStats().Launches;
     for (int i = 0; i < 60 * 10; ++i)
     {
         frame();
     }
-    EXPECT_GT(game::GameMode::I()->Score(), score);
+    EXPECT_GT(game::GameMode::I()->GetPlayStats().Launches, launches);
 }
 
 TEST(AdsCommandLine, AdOptionsAreCheckedAndListedInTheHelp)
