@@ -45,7 +45,7 @@ BuyPerksPanel& BuildBuyPerksPanel(Scene& scene, Transform& popups)
     BuyPerksPanel& panel =
         BuildPopup<BuyPerksPanel>(scene, popups, "BuyPerksPanel", layout::CardSize, {0.0f, layout::CardY}, card);
     Transform& inside = *card;
-    AddPopupTitle(scene, inside, "NONE LEFT", layout::TitleY, layout::TitleHeight, layout::TitleFont);
+    Localize(AddPopupTitle(scene, inside, "NONE LEFT", layout::TitleY, layout::TitleHeight, layout::TitleFont));
 
     Button& close = AddChipButton(scene, inside, "BuyPerkClose", {1.0f, 1.0f},
                                   {-layout::CloseInset, -layout::CloseInset}, layout::CloseSize, glyphs::Close);
@@ -63,7 +63,7 @@ BuyPerksPanel& BuildBuyPerksPanel(Scene& scene, Transform& popups)
 
     RectTransform& caption =
         AddAnchored(scene, inside, "Caption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
-    AddLabel(caption, "Watch a video to get one more", layout::CaptionFont, layout::Dimmed);
+    Localize(AddLabel(caption, "Watch a video to get one more", layout::CaptionFont, layout::Dimmed));
 
     AddActionButton(scene, inside, "BuyPerkWatch", {0.5f, 0.0f}, {0.0f, layout::WatchY}, glyphs::Film, "WATCH")
         .Clicked.Subscribe(&panel, &BuyPerksPanel::OnAdButtonClick);

@@ -35,7 +35,7 @@ Button& AddActionButton(Scene& scene, Transform& card, const char* name, glm::ve
     RectTransform& label = AddRect(scene, rect.GetTransform(), "Label");
     label.FillParent();
     label.AnchoredPosition = {ActionLabelShift, 0.0f};
-    AddLabel(label, text, ActionFont, White);
+    Localize(AddLabel(label, text, ActionFont, White));
     return AddFeedbackButton(rect.GetSceneObject(), WidePress);
 }
 
@@ -48,7 +48,7 @@ Button& AddTextButton(Scene& scene, Transform& card, const char* name, glm::vec2
     face->Color = glm::vec4(0.0f);
     RectTransform& label = AddRect(scene, rect.GetTransform(), "Label");
     label.FillParent();
-    AddLabel(label, text, TextButtonFont, Quiet);
+    Localize(AddLabel(label, text, TextButtonFont, Quiet));
     return AddFeedbackButton(rect.GetSceneObject(), WidePress);
 }
 

@@ -46,10 +46,10 @@ RevivePanel& BuildRevivePanel(Scene& scene, Transform& popups)
     RevivePanel& panel =
         BuildPopup<RevivePanel>(scene, popups, "RevivePanel", layout::CardSize, {0.0f, layout::CardY}, card);
     Transform& inside = *card;
-    AddPopupTitle(scene, inside, "SECOND CHANCE", layout::TitleY, layout::TitleHeight, layout::TitleFont);
+    Localize(AddPopupTitle(scene, inside, "SECOND CHANCE", layout::TitleY, layout::TitleHeight, layout::TitleFont));
     RectTransform& caption =
         AddAnchored(scene, inside, "Caption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
-    AddLabel(caption, "Watch a video and play on", layout::CaptionFont, layout::Dimmed);
+    Localize(AddLabel(caption, "Watch a video and play on", layout::CaptionFont, layout::Dimmed));
 
     RectTransform& chip = AddAnchored(scene, inside, "TimerChip", {0.5f, 1.0f}, {0.0f, layout::TimerY},
                                       glm::vec2(layout::TimerSize));

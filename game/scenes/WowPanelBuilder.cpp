@@ -64,7 +64,7 @@ WowPanel& BuildWowPanel(Scene& scene, Transform& popups)
 
     RectTransform& caption =
         AddAnchored(scene, inside, "GiftCaption", {0.5f, 1.0f}, {0.0f, layout::CaptionY}, layout::CaptionSize);
-    AddLabel(caption, "A gift for you: watch a video", layout::CaptionFont, layout::Dimmed);
+    Localize(AddLabel(caption, "A gift for you: watch a video", layout::CaptionFont, layout::Dimmed));
 
     // Pivot at its middle: the gift grows from its centre.
     RectTransform& reward = AddAnchored(scene, inside, "Reward", {0.5f, 1.0f}, {0.0f, layout::RewardY},

@@ -28,7 +28,10 @@
 #include "game/scenes/FieldLook.h"
 #include "game/scenes/GameScenes.h"
 #include "game/screens/GameOverPanel.h"
+#include "game/screens/BuyPerksPanel.h"
 #include "game/screens/GameUI.h"
+#include "game/screens/RevivePanel.h"
+#include "game/screens/WowPanel.h"
 #include "game/screens/InfoPanel.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/session/GameInst.h"
@@ -41,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,4 +254,39 @@ TEST_F(LocalizedPanelsFrame, TheSettingsAndInfoPanelsInRussian)
     Draw("locale-ru-info");
     ExpectTranslated(*ui->InfoPanel, 3); // title, the no-video message, OK
     EXPECT_EQ(Logs.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(LocalizedPanelsFrame, TheOfferPanelsInRussian)
+{
+    test::SeedReturningPlayer();
+    TheEngine.GetScenes().LoadScene(FirstSceneName); // goes on to the game scene
+    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    GameUI* ui = TheEngine.FindObjectOfType<GameUI>();
+    ASSERT_NE(ui, nullptr);
+    struct Offer
+    {
+        const char* Name;
+        std::function<Panel*()> Open;
+        std::size_t Labels;
+    };
+    const Offer offers[] = {
+        // The caption and both answers; the title and the number are written by the panel.
+        {"wow", [&] { return ui->ShowWowPanel(7, 6) ? static_cast<Panel*>(ui->WowPanel.Get()) : nullptr; }, 3},
+        // Title, caption, the video button and the skip.
+        {"revive", [&] { ui->RevivePanel->Show(); return static_cast<Panel*>(ui->RevivePanel.Get()); }, 4},
+        // Title, caption and the video button.
+        {"buy-perks", [&] { ui->ShowBuyPanel(true); return static_cast<Panel*>(ui->BuyPerksPanel.Get()); }, 3},
+    };
+    for (const Offer& offer : offers)
+    {
+        SCOPED_TRACE(offer.Name);
+        Panel* panel = offer.Open();
+        ASSERT_NE(panel, nullptr);
+        TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.0, Frame);
+        ASSERT_TRUE(panel->IsPanelShown);
+        Draw(std::string("locale-ru-") + offer.Name);
+        ExpectTranslated(*panel, offer.Labels);
+        panel->GetSceneObject().SetActive(false); // out of the way of the next one
+        TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 0.5, Frame);
+    }
 }
