@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <limits>
@@ -58,6 +59,12 @@ bool IsDamageOutOfMemory(int code)
     void* probe = sqlite3_malloc(16 << 20);
     sqlite3_free(probe);
     return probe != nullptr;
+}
+
+bool IsWritable(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return access(file.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string Describe(sqlite3* db, int code)
@@ -332,7 +339,12 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     store->FilePath = file;
 
     auto fail = [&](int code, bool bSchemaProblem) {
-        attempt.bUnusableFile = bSchemaProblem || IsUnusableFileCode(code) || IsDamageOutOfMemory(code);
+        // A write refused although the file and its folder are writable: the header's write
+        // version is one SQLite does not know (a damaged byte), which no permission can mend.
+        const bool bDamagedReadOnly =
+            (code & 0xff) == SQLITE_READONLY && IsWritable(file);
+        attempt.bUnusableFile =
+            bSchemaProblem || IsUnusableFileCode(code) || IsDamageOutOfMemory(code) || bDamagedReadOnly;
         attempt.Reason = Describe(store->Db, code);
         store->CloseDatabase();
         return std::move(attempt);
@@ -461,9 +473,13 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     }
     load.reset();
     // A store that cannot take this write (read-only file) says so at its first real one.
-    if (store->LogFrames == 0)
+    if (store->LogFrames == 0 && !store->StartLog())
     {
-        store->StartLog();
+        const int writeCode = sqlite3_extended_errcode(store->Db);
+        if ((writeCode & 0xff) == SQLITE_READONLY && IsWritable(file))
+        {
+            return fail(writeCode, true);
+        }
     }
     attempt.Store = std::move(store);
     return attempt;

@@ -270,3 +270,31 @@ TEST(PrefStoreDamage, AStoreThatSqliteAnswersOutOfMemoryIsMovedAsideNotKeptInMem
     store.reset();
     EXPECT_EQ(PrefStore::OpenInFolder(folder.Path())->GetString("SI"), "after");
 }
+
+TEST(PrefStoreDamage, AStoreWhoseHeaderNamesAnUnknownWriteVersionIsMovedAsideNotKeptInMemoryForEver)
+{
+    // Found by fuzzing: one header byte (the file format write version) changed. SQLite opens
+    // the file but refuses every write as "readonly"; the store used to run in memory at every
+    // start although the file and its folder are writable.
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / PrefStore::FileName;
+    {
+        auto store = PrefStore::OpenInFolder(folder.Path());
+        store->SetInt("Lang", 3);
+    }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 20u);
+    bytes[18] = 3;
+    WriteFile(file, bytes);
+
+    WallClock::ScopedOverride clock(DateTime{2027, 1, 4, 7, 50, 0});
+    LogCapture capture;
+    auto store = PrefStore::OpenInFolder(folder.Path());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(CountErrors(capture, (folder.Path() / "prefs.db.corrupt-20270104-075000").string()), 1);
+    EXPECT_EQ(CountErrors(capture, "kept in memory"), 0);
+    EXPECT_EQ(store->GetInt("Lang"), 3) << "the rows could still be read";
+    store->SetInt("VibrOnOff", 0);
+    store.reset();
+    EXPECT_EQ(PrefStore::OpenInFolder(folder.Path())->GetInt("VibrOnOff", 1), 0);
+}
