@@ -12,6 +12,7 @@
 #include "game/scenes/BuyPerksPanelBuilder.h"
 #include "game/scenes/RevivePanelBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/ui/UILoaderBetween.h"
 #include "game/scenes/WowPanelBuilder.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GameUI.h"
@@ -299,6 +300,26 @@ GameOverPanel& BuildGameOverPanel(Scene& scene, Transform& popups)
 }
 } // namespace
 
+namespace
+{
+// The loading overlay: the cards' colour over the whole screen, inactive until a control
+// of the scene covers something with it; it puts itself above everything when it shows.
+UILoaderBetween& BuildLoaderOverlay(Scene& scene, Transform& parent)
+{
+    RectTransform& rect = AddRect(scene, parent, "LoaderBetween");
+    rect.FillParent();
+    // Past the safe area on every side, as the popups' dimmers reach.
+    rect.SizeDelta = glm::vec2(2.0f * popup::DimmerOverscan);
+    SceneObject& overlay = rect.GetSceneObject();
+    overlay.SetActive(false);
+    Image* shade = overlay.AddComponent<Image>();
+    shade->Color = glm::vec4(glm::vec3(popup::Card), 1.0f);
+    UILoaderBetween* loader = overlay.AddComponent<UILoaderBetween>();
+    loader->LoaderBcgrImages.push_back(Handle<Image>(shade));
+    return *loader;
+}
+} // namespace
+
 GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
 {
     GameUiParts parts;
@@ -329,6 +350,7 @@ GameUiParts BuildGameUi(Scene& scene, Transform& safeArea)
     ui->RevivePanel = &BuildRevivePanel(scene, popups.GetTransform());
     ui->WowPanel = &BuildWowPanel(scene, popups.GetTransform());
     ui->BuyPerksPanel = &BuildBuyPerksPanel(scene, popups.GetTransform());
+    parts.Loader = &BuildLoaderOverlay(scene, root.GetTransform());
 
     root.SetActive(true);
     return parts;

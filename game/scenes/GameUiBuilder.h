@@ -31,6 +31,7 @@ class GameUI;
 class InfoPanel;
 class RateUsPanel;
 class SettingsPanel;
+class UILoaderBetween;
 
 struct GameUiParts
 {
@@ -43,6 +44,7 @@ struct GameUiParts
     SettingsPanel* Settings = nullptr; // SettingsPanelBuilder.h
     InfoPanel* Info = nullptr;         // InfoPanelBuilder.h
     RateUsPanel* RateUs = nullptr;
+    UILoaderBetween* Loader = nullptr; // the loading overlay, inactive
     // Parent for the game's other popups, drawn over the header; tagged "PopupsContainer".
     Transform* Popups = nullptr;
 };
