@@ -1,5 +1,7 @@
 #include "app/PageQuery.h"
 
+#include "engine/core/HexDigit.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,23 +11,6 @@ namespace tessel
 {
 namespace
 {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // '+' is a space and %XX a byte; a '%' not followed by two hex digits stays as it is.
 std::string Decoded(std::string_view text)
 {

@@ -1,5 +1,6 @@
 #include "game/platform/GameNotificationsManager.h"
 
+#include "engine/core/HexDigit.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/text/Utf8.h"
@@ -39,23 +40,6 @@ constexpr GameNotificationsManager::NotificationType CancelOrder[] = {
     GameNotificationsManager::NotificationType::DAY_2, GameNotificationsManager::NotificationType::DAY_3,
     GameNotificationsManager::NotificationType::DAY_7};
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The code unit of "\uXXXX" at `at` (the backslash), or nothing.
 std::optional<char32_t> CodeUnitAt(std::string_view text, std::size_t at)
 {
@@ -66,7 +50,7 @@ std::optional<char32_t> CodeUnitAt(std::string_view text, std::size_t at)
     char32_t unit = 0;
     for (std::size_t i = at + 2; i < at + 6; ++i)
     {
-        const int digit = HexValue(text[i]);
+        const int digit = HexDigit(text[i]);
         if (digit < 0)
         {
             return std::nullopt;
