@@ -18,14 +18,14 @@ namespace
 // Canvas units of the 1080 x 1920 reference canvas.
 namespace layout
 {
-const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+using popup::Dimmed;
 const glm::vec4 GiftChip{1.0f, 0.80f, 0.30f, 1.0f};
 const glm::vec4 GiftInk{0.09f, 0.11f, 0.20f, 1.0f};
 
 constexpr glm::vec2 CardSize{900.0f, 1160.0f};
-constexpr float CardY = 20.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
+using popup::CardY;
+using popup::TitleY;
+using popup::TitleHeight;
 constexpr float TitleFont = 80.0f; // clear of the close control
 constexpr float CloseSize = 112.0f;
 constexpr float CloseInset = 28.0f;

@@ -35,10 +35,10 @@ constexpr char32_t BombGlyph = 0xF1E2;
 constexpr char32_t BoltGlyph = 0xF0E7; // the doubler
 constexpr char32_t RedoGlyph = 0xF01E;
 
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+using popup::White;
 // Every character a number label can show.
 constexpr const char* Digits = "+0123456789";
-const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+using popup::Dimmed;
 const glm::vec4 Chip{0.05f, 0.07f, 0.14f, 0.55f};
 const glm::vec4 BombColor{1.0f, 0.42f, 0.36f, 1.0f};
 const glm::vec4 DoublerColor{1.0f, 0.80f, 0.26f, 1.0f};
@@ -70,8 +70,8 @@ constexpr float CounterFont = 64.0f;
 // The game-over panel.
 constexpr glm::vec2 CardSize{900.0f, 1080.0f};
 constexpr float CardY = 40.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
+using popup::TitleY;
+using popup::TitleHeight;
 constexpr float TitleFont = 104.0f;
 constexpr float CaptionY = -250.0f;
 constexpr glm::vec2 CaptionSize{600.0f, 70.0f};

@@ -20,14 +20,14 @@ constexpr char32_t FilmGlyph = 0xF03D;  // a video camera: the no-video message
 constexpr char32_t WarnGlyph = 0xF071;  // a warning sign: the error message
 constexpr char32_t StarGlyph = 0xF005;  // rate us
 
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+using popup::White;
 const glm::vec4 Body{1.0f, 1.0f, 1.0f, 0.85f};
 const glm::vec4 IconColor{1.0f, 0.80f, 0.30f, 1.0f};
 
 constexpr glm::vec2 CardSize{860.0f, 900.0f};
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
-constexpr float TitleFont = 84.0f;
+using popup::TitleY;
+using popup::TitleHeight;
+using popup::TitleFont;
 constexpr float IconY = -300.0f;
 constexpr float IconSize = 150.0f;
 constexpr float TextY = -400.0f;

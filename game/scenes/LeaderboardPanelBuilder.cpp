@@ -21,7 +21,7 @@ namespace layout
 constexpr char32_t CloseGlyph = 0xF00D;  // a cross
 constexpr char32_t TrophyGlyph = 0xF091;
 
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+using popup::White;
 const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.7f};
 const glm::vec4 Gold{1.0f, 0.80f, 0.30f, 1.0f};
 const glm::vec4 BestBand{1.0f, 0.80f, 0.30f, 0.22f};
@@ -29,9 +29,9 @@ const glm::vec4 RowBand{1.0f, 1.0f, 1.0f, 0.05f};
 const glm::vec4 Chip{1.0f, 1.0f, 1.0f, 0.10f};
 
 constexpr glm::vec2 CardSize{920.0f, 1460.0f};
-constexpr float CardY = 20.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
+using popup::CardY;
+using popup::TitleY;
+using popup::TitleHeight;
 constexpr float TitleFont = 80.0f; // clear of the close button
 constexpr float CloseSize = 112.0f;
 constexpr float CloseGlyphSize = 60.0f;

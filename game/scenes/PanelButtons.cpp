@@ -11,7 +11,7 @@ namespace tessel::game
 {
 namespace
 {
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+using popup::White;
 const glm::vec4 Quiet{1.0f, 1.0f, 1.0f, 0.62f};
 const glm::vec4 Chip{1.0f, 1.0f, 1.0f, 0.10f};
 constexpr glm::vec2 ActionSize{640.0f, 170.0f};

@@ -17,7 +17,7 @@ namespace
 // Canvas units of the 1080 x 1920 reference canvas.
 namespace layout
 {
-const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+using popup::Dimmed;
 const glm::vec4 TimerChip{1.0f, 1.0f, 1.0f, 0.10f};
 // The countdown: white, then amber at 1, then red at 0.
 const glm::vec4 TimerStart{1.0f, 1.0f, 1.0f, 1.0f};
@@ -25,10 +25,10 @@ const glm::vec4 TimerOne{1.0f, 0.72f, 0.25f, 1.0f};
 const glm::vec4 TimerZero{1.0f, 0.33f, 0.30f, 1.0f};
 
 constexpr glm::vec2 CardSize{860.0f, 1060.0f};
-constexpr float CardY = 20.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
-constexpr float TitleFont = 84.0f;
+using popup::CardY;
+using popup::TitleY;
+using popup::TitleHeight;
+using popup::TitleFont;
 constexpr float CaptionY = -200.0f;
 constexpr glm::vec2 CaptionSize{760.0f, 64.0f};
 constexpr float CaptionFont = 46.0f;

@@ -26,18 +26,18 @@ constexpr char32_t ToggleOnGlyph = 0xF205;  // a switch, on
 constexpr char32_t RedoGlyph = 0xF01E;
 constexpr char32_t UserGlyph = 0xF007;
 
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+using popup::White;
+using popup::Dimmed;
 const glm::vec4 Chip{1.0f, 1.0f, 1.0f, 0.10f};
 const glm::vec4 RowChip{1.0f, 1.0f, 1.0f, 0.06f};
 const glm::vec4 LinkColor{0.45f, 0.78f, 1.0f, 1.0f};
 const glm::vec4 SwitchColor{1.0f, 0.80f, 0.30f, 1.0f};
 
 constexpr glm::vec2 CardSize{900.0f, 1340.0f};
-constexpr float CardY = 20.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
-constexpr float TitleFont = 84.0f;
+using popup::CardY;
+using popup::TitleY;
+using popup::TitleHeight;
+using popup::TitleFont;
 constexpr float CloseSize = 112.0f;
 constexpr float CloseGlyphSize = 60.0f;
 constexpr float CloseInset = 28.0f;

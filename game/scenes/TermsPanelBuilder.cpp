@@ -16,7 +16,7 @@ namespace
 {
 namespace layout
 {
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+using popup::White;
 const glm::vec4 Body{1.0f, 1.0f, 1.0f, 0.85f};
 const glm::vec4 LinkColor{0.45f, 0.78f, 1.0f, 1.0f};
 const glm::vec4 LinkChip{1.0f, 1.0f, 1.0f, 0.08f};

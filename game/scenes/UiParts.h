@@ -57,6 +57,13 @@ inline constexpr glm::vec4 Card{0.09f, 0.11f, 0.20f, 0.96f};
 inline constexpr glm::vec4 TitleColor{1.0f, 0.80f, 0.30f, 1.0f};
 inline constexpr glm::vec4 ActionColor{0.30f, 0.74f, 0.42f, 1.0f}; // the main button
 inline constexpr float CardRadius = 56.0f;
+// Where a card sits and its title in it, and the inks on a card.
+inline constexpr float CardY = 20.0f;       // the card's centre above the middle
+inline constexpr float TitleY = -70.0f;     // the title's top below the card's
+inline constexpr float TitleHeight = 130.0f;
+inline constexpr float TitleFont = 84.0f;
+inline constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f}; // captions
 // The dimmer reaches this far past the panel on every side, so that a notch or rounded
 // corners outside the safe area are darkened too, and so are the sides of a window wider
 // than the portrait play area the UI lies in (up to 32:9).

@@ -18,17 +18,17 @@ namespace
 // Canvas units of the 1080 x 1920 reference canvas.
 namespace layout
 {
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 Dimmed{1.0f, 1.0f, 1.0f, 0.75f};
+using popup::White;
+using popup::Dimmed;
 const glm::vec4 Gold{1.0f, 0.80f, 0.30f, 1.0f};
 const glm::vec4 NumberTile{0.98f, 0.55f, 0.22f, 1.0f};
 const glm::vec4 GiftInk{1.0f, 1.0f, 1.0f, 1.0f}; // reads on the frame and in its hollow
 
 constexpr glm::vec2 CardSize{920.0f, 1360.0f};
-constexpr float CardY = 20.0f;
-constexpr float TitleY = -70.0f;
-constexpr float TitleHeight = 130.0f;
-constexpr float TitleFont = 84.0f;
+using popup::CardY;
+using popup::TitleY;
+using popup::TitleHeight;
+using popup::TitleFont;
 constexpr float NumberY = -230.0f;
 constexpr glm::vec2 NumberTileSize{520.0f, 210.0f};
 constexpr float NumberTileRadius = 40.0f;
