@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <future>
+#include <map>
 #include <string>
+#include <vector>
 
 using tessel::test::RunResult;
 using tessel::test::RunTessel;
@@ -17,27 +21,44 @@ TEST(OfferPanelsRun, TheBotOpensTheRewardReviveAndPerkPanelsAndPlaysOnAfterAGame
 {
     // The connectivity check before each video asks a server of this test.
     tessel::test::LocalPingServer server;
-    const std::string folder = ::testing::TempDir() + "tessel-offers-" + std::to_string(getpid());
     // Quick loads and short videos, so that a video is loaded at every game over; the bot
-    // that throws anywhere loses often.
-    const RunResult run = RunTessel("--headless --autoplay --bot-skill random --seed 5 --seconds 120 "
-                                    "--ads latency=0.5,length=1 "
-                                    "--connectivity-url " +
-                                    server.Url() + " --data-dir " + folder);
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    const std::string summary = SummaryLine(run.Output);
-    ASSERT_FALSE(summary.empty()) << run.Output;
-    const nlohmann::json line = nlohmann::json::parse(summary);
-    const nlohmann::json& panels = line["panels"];
+    // that throws anywhere loses often. Which of its games end within the run depends on
+    // the build's floating point (a perk or a gift can save one), so three seeds play side
+    // by side and together they must meet every offer.
+    std::vector<std::future<RunResult>> runs;
+    for (const int seed : {5, 12, 21})
+    {
+        const std::string folder =
+            ::testing::TempDir() + "tessel-offers-" + std::to_string(getpid()) + "-" + std::to_string(seed);
+        const std::string arguments = "--headless --autoplay --bot-skill random --seed " + std::to_string(seed) +
+                                      " --seconds 120 --ads latency=0.5,length=1 --connectivity-url " + server.Url() +
+                                      " --data-dir " + folder;
+        runs.push_back(std::async(std::launch::async, [arguments] { return RunTessel(arguments); }));
+    }
+    std::map<std::string, int> opened;
+    int gameOvers = 0;
+    int mostGames = 0;
+    for (std::future<RunResult>& future : runs)
+    {
+        const RunResult run = future.get();
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(run.Output.find("ERROR: AddressSanitizer"), std::string::npos);
+        EXPECT_EQ(run.Output.find("runtime error"), std::string::npos);
+        const std::string summary = SummaryLine(run.Output);
+        ASSERT_FALSE(summary.empty()) << run.Output;
+        const nlohmann::json line = nlohmann::json::parse(summary);
+        for (const auto& [name, count] : line["panels"].items())
+        {
+            opened[name] += count.get<int>();
+        }
+        gameOvers += line["gameOvers"].get<int>();
+        mostGames = std::max(mostGames, line["games"].get<int>());
+    }
     for (const char* panel : {"WowPanel", "RevivePanel", "BuyPerksPanel"})
     {
-        SCOPED_TRACE(panel);
-        ASSERT_TRUE(panels.contains(panel)) << summary;
-        EXPECT_GE(panels[panel].get<int>(), 1);
+        EXPECT_GE(opened[panel], 1) << panel;
     }
-    EXPECT_GE(line["gameOvers"].get<int>(), 1);
+    EXPECT_GE(gameOvers, 1);
     // Revived or restarted through the game-over panel, play went on.
-    EXPECT_GE(line["games"].get<int>(), 2);
-    EXPECT_EQ(run.Output.find("ERROR: AddressSanitizer"), std::string::npos);
-    EXPECT_EQ(run.Output.find("runtime error"), std::string::npos);
+    EXPECT_GE(mostGames, 2);
 }
