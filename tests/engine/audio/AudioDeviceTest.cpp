@@ -154,12 +154,16 @@ TEST_F(DiskAudioTest, APausedDeviceOutputsSilenceAndResumesTheSoundWhereItStoppe
     Engine engine;
     AudioSource* source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
     const AudioClipPtr clip = ToneClip("tone", 0.05f, 440.0f, 0.5f);
+    const auto bytesNow = [&]
+    { return std::filesystem::exists(OutputFile) ? std::filesystem::file_size(OutputFile) : std::uintmax_t{0}; };
     device->SetPaused(true);
+    // A buffer the audio thread was mixing as the pause came may still be counted: two more
+    // buffers of output go by before the count is taken.
+    const std::uintmax_t settling = bytesNow();
+    EXPECT_TRUE(PollUntil([&] { return bytesNow() >= settling + 2u * BufferFrames * 2u * sizeof(std::int16_t); }));
     const std::uint64_t start = device->GetMixer().GetRenderedFrames();
     source->PlayOneShot(clip);
     // Three buffers of output go by while paused.
-    const auto bytesNow = [&]
-    { return std::filesystem::exists(OutputFile) ? std::filesystem::file_size(OutputFile) : std::uintmax_t{0}; };
     const std::uintmax_t before = bytesNow();
     EXPECT_TRUE(PollUntil([&] { return bytesNow() >= before + 3u * BufferFrames * 2u * sizeof(std::int16_t); }));
     EXPECT_EQ(device->GetMixer().GetRenderedFrames(), start);
