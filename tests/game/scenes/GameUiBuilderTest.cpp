@@ -28,6 +28,7 @@
 #include "tests/game/framework/TestSoundManager.h"
 
 #include "sdk/gameservices/RecordingGameServices.h"
+#include "tests/game/scenes/UiLayoutChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,14 @@
 
 using namespace tessel;
 using namespace tessel::game;
+using tessel::test::Graphics;
+using tessel::test::Inside;
+using tessel::test::IsHitAtItsCentre;
+using tessel::test::ScreenCase;
 
 namespace
 {
 constexpr float Frame = 0.02f;
-
-struct ScreenCase
-{
-    const char* Name;
-    int Width;
-    int Height;
-    PixelRect Safe; // empty: the whole screen
-};
 
 struct GameUiBuilderTest : ::testing::Test
 {
@@ -109,29 +106,7 @@ struct GameUiBuilderTest : ::testing::Test
         }
         return nullptr;
     }
-    // Whether the top-most element at the centre of `button` belongs to it.
-    static bool IsHitAtItsCentre(const Button& button)
-    {
-        const Graphic* hit = UiRaycast(button.GetComponent<RectTransform>()->GetScreenRect().Center());
-        return hit && (&hit->GetSceneObject() == &button.GetSceneObject() ||
-                       hit->GetTransform().IsChildOf(button.GetTransform()));
-    }
-    static void Graphics(const Transform& root, std::vector<Graphic*>& out)
-    {
-        root.GetSceneObject().GetComponents<Graphic>(out);
-        for (Transform* child : root.GetChildren())
-        {
-            Graphics(*child, out);
-        }
-    }
 };
-
-bool Inside(const UiRect& inner, const UiRect& outer)
-{
-    constexpr float Slack = 0.01f;
-    return inner.Min.x >= outer.Min.x - Slack && inner.Min.y >= outer.Min.y - Slack &&
-           inner.Max.x <= outer.Max.x + Slack && inner.Max.y <= outer.Max.y + Slack;
-}
 
 bool Overlap(const UiRect& a, const UiRect& b)
 {

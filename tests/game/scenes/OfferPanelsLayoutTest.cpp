@@ -22,6 +22,7 @@
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/UISafeArea.h"
 #include "sdk/haptics/RecordingHaptics.h"
+#include "tests/game/scenes/UiLayoutChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +32,14 @@
 
 using namespace tessel;
 using namespace tessel::game;
+using tessel::test::Graphics;
+using tessel::test::Inside;
+using tessel::test::IsHitAtItsCentre;
+using tessel::test::ScreenCase;
 
 namespace
 {
 constexpr float Frame = 0.02f;
-
-struct ScreenCase
-{
-    const char* Name;
-    int Width;
-    int Height;
-    PixelRect Safe; // empty: the whole screen
-};
-
-void Graphics(const Transform& root, std::vector<Graphic*>& out)
-{
-    root.GetSceneObject().GetComponents<Graphic>(out);
-    for (Transform* child : root.GetChildren())
-    {
-        Graphics(*child, out);
-    }
-}
 
 void Buttons(const Transform& root, std::vector<Button*>& out)
 {
@@ -65,19 +53,6 @@ void Buttons(const Transform& root, std::vector<Button*>& out)
     }
 }
 
-bool Inside(const UiRect& inner, const UiRect& outer)
-{
-    constexpr float Slack = 0.01f;
-    return inner.Min.x >= outer.Min.x - Slack && inner.Min.y >= outer.Min.y - Slack &&
-           inner.Max.x <= outer.Max.x + Slack && inner.Max.y <= outer.Max.y + Slack;
-}
-
-bool IsHitAtItsCentre(const Button& button)
-{
-    const Graphic* hit = UiRaycast(button.GetComponent<RectTransform>()->GetScreenRect().Center());
-    return hit && (&hit->GetSceneObject() == &button.GetSceneObject() ||
-                   hit->GetTransform().IsChildOf(button.GetTransform()));
-}
 } // namespace
 
 TEST(OfferPanelsLayout, EveryOfferPanelFitsTheSafeAreaStaysLegibleAndItsButtonsAnswer)
