@@ -158,13 +158,16 @@ public:
         return false;
     }
 
-    // Lets the process run on for up to `milliseconds` (ending earlier if it exits), reading
-    // what it writes so that it never blocks on a full pipe.
-    void LetRun(int milliseconds)
+    enum class ReadEnd
     {
-        // The whole wait is bounded, not each poll: a run that writes more often than the
-        // wait would otherwise be let run to its end.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        TimedOut,
+        Closed, // the process's stderr ended
+        Failed, // a read failed (an interrupted one, say); reading may go on
+    };
+    // Appends what the process writes to Errors until `deadline`, the end of its stderr or
+    // a failed read.
+    ReadEnd ReadUntil(std::chrono::steady_clock::time_point deadline)
+    {
         pollfd waiting{ErrorPipe, POLLIN, 0};
         while (true)
         {
@@ -172,16 +175,25 @@ public:
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
             {
-                return;
+                return ReadEnd::TimedOut;
             }
             char buffer[512];
             const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
             if (count <= 0)
             {
-                return;
+                return count == 0 ? ReadEnd::Closed : ReadEnd::Failed;
             }
             Errors.append(buffer, static_cast<std::size_t>(count));
         }
+    }
+
+    // Lets the process run on for up to `milliseconds` (ending earlier if it exits), reading
+    // what it writes so that it never blocks on a full pipe.
+    void LetRun(int milliseconds)
+    {
+        // The whole wait is bounded, not each poll: a run that writes more often than the
+        // wait would otherwise be let run to its end.
+        ReadUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
     }
 
     // Sends `signal`; false when there is no process to receive it.
@@ -193,25 +205,13 @@ public:
     {
         // The end of the process shows as the end of its stderr; only then is waiting for it bounded.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        pollfd waiting{ErrorPipe, POLLIN, 0};
-        while (true)
+        ReadEnd end = ReadEnd::Failed;
+        while ((end = ReadUntil(deadline)) == ReadEnd::Failed)
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            {
-                return std::nullopt;
-            }
-            char buffer[512];
-            const ssize_t count = read(ErrorPipe, buffer, sizeof buffer);
-            if (count == 0)
-            {
-                break;
-            }
-            if (count > 0)
-            {
-                Errors.append(buffer, static_cast<std::size_t>(count));
-            }
+        }
+        if (end == ReadEnd::TimedOut)
+        {
+            return std::nullopt;
         }
         int status = 0;
         while (waitpid(Pid, &status, 0) < 0 && errno == EINTR)
