@@ -65,6 +65,7 @@ endforeach()
 # for them in the page.
 set(TESSEL_DESKTOP_ONLY_SOURCES
   "/engine/net/HttpClient\\.cpp$"
+  "/engine/net/CurlLibrary\\.cpp$"
   "/sdk/notifications/DesktopNotification(Service|Worker)\\.cpp$"
   "/sdk/links/DesktopLinks\\.cpp$"
   "/app/main\\.cpp$"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpTransfer.h"
 
 #include <algorithm>
@@ -21,14 +22,6 @@ std::string& ExtraCaFile()
 {
     static std::string path;
     return path;
-}
-
-bool InitCurlOnce()
-{
-    // Once for the process and never undone: curl's global state is not reference counted
-    // across engines, and the OpenSSL state under it lives until exit anyway.
-    static const bool bReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return bReady;
 }
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -92,7 +85,7 @@ void FailAtOnce(HttpTransfer& transfer, std::string error)
 }
 
 // Sets every option of the transfer; false (with the transfer failed) when one is refused.
-bool Configure(HttpTransfer& t)
+bool Configure(const detail::CurlLibrary& curl, HttpTransfer& t)
 {
     CURL* easy = t.Easy;
     bool bCustomContentType = false;
@@ -107,58 +100,58 @@ bool Configure(HttpTransfer& t)
         }
         // "Name;" is curl's way to send a header with an empty value ("Name:" removes it).
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.HeaderList = curl_slist_append(t.HeaderList, line.c_str());
+        t.HeaderList = curl.SlistAppend(t.HeaderList, line.c_str());
         bCustomContentType = bCustomContentType || SameName(name, "Content-Type");
     }
     // No "Expect: 100-continue" round trip for bodies, and no form Content-Type that the
     // caller did not ask for.
-    t.HeaderList = curl_slist_append(t.HeaderList, "Expect:");
+    t.HeaderList = curl.SlistAppend(t.HeaderList, "Expect:");
     if (t.Method == HttpMethod::Post && !bCustomContentType)
     {
-        t.HeaderList = curl_slist_append(t.HeaderList, "Content-Type:");
+        t.HeaderList = curl.SlistAppend(t.HeaderList, "Content-Type:");
     }
 
     const bool bHttps = t.Url.size() >= 8 && strncasecmp(t.Url.data(), "https://", 8) == 0;
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, t.Url.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.ErrorBuffer) == CURLE_OK;
+    bool ok = curl.EasySetopt(easy, CURLOPT_URL, t.Url.c_str()) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, t.ErrorBuffer) == CURLE_OK;
     // Signals would reach the whole game (and time-outs with them are not thread safe).
-    ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     // A secure request stays secure through redirects.
-    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, bHttps ? "https" : "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, bHttps ? "https" : "http,https") == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_MAXREDIRS, MaxRedirects) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (!ExtraCaFile().empty())
     {
         // Replaces the bundle file only: the system's certificate folder (curl's CA path)
         // stays trusted beside it.
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, ExtraCaFile().c_str()) == CURLE_OK;
+        ok = ok && curl.EasySetopt(easy, CURLOPT_CAINFO, ExtraCaFile().c_str()) == CURLE_OK;
     }
-    ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.HeaderList) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeaderLine) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_HTTPHEADER, t.HeaderList) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeaderLine) == CURLE_OK;
+    ok = ok && curl.EasySetopt(easy, CURLOPT_HEADERDATA, &t) == CURLE_OK;
     if (t.TimeoutSeconds > 0)
     {
         const long milliseconds = static_cast<long>(t.TimeoutSeconds) * 1000L;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds) == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds) == CURLE_OK;
+        ok = ok && curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds) == CURLE_OK;
+        ok = ok && curl.EasySetopt(easy, CURLOPT_TIMEOUT_MS, milliseconds) == CURLE_OK;
     }
     switch (t.Method)
     {
-    case HttpMethod::Head: ok = ok && curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK; break;
-    case HttpMethod::Get: ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK; break;
+    case HttpMethod::Head: ok = ok && curl.EasySetopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK; break;
+    case HttpMethod::Get: ok = ok && curl.EasySetopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK; break;
     case HttpMethod::Post:
-        ok = ok && curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        ok = ok && curl.EasySetopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
+        ok = ok && curl.EasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                                     static_cast<curl_off_t>(t.RequestBody.size())) == CURLE_OK;
         // Not copied: the body lives in the transfer as long as the easy handle does.
-        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.RequestBody.data()) == CURLE_OK;
+        ok = ok && curl.EasySetopt(easy, CURLOPT_POSTFIELDS, t.RequestBody.data()) == CURLE_OK;
         break;
     }
     if (!ok || !t.HeaderList)
@@ -170,23 +163,13 @@ bool Configure(HttpTransfer& t)
 }
 } // namespace
 
-HttpClient::HttpClient()
-{
-    if (InitCurlOnce())
-    {
-        Multi = curl_multi_init();
-    }
-    if (!Multi)
-    {
-        Log::Error("The HTTP facility could not start; every request will fail");
-    }
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient()
 {
     for (const std::shared_ptr<HttpTransfer>& transfer : Active)
     {
-        curl_multi_remove_handle(Multi, transfer->Easy);
+        Curl->MultiRemoveHandle(Multi, transfer->Easy);
         transfer->ReleaseCurl();
         transfer->Client = nullptr;
         transfer->Result = HttpResult::OtherError;
@@ -195,7 +178,7 @@ HttpClient::~HttpClient()
     Active.clear();
     if (Multi)
     {
-        curl_multi_cleanup(Multi);
+        Curl->MultiCleanup(Multi);
     }
 }
 
@@ -207,25 +190,35 @@ void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer)
 {
     HttpTransfer& t = *transfer;
     t.bSent = true;
+    if (!Multi && !bUnavailable)
+    {
+        Curl = detail::CurlLibrary::Get();
+        Multi = Curl ? Curl->MultiInit() : nullptr;
+        bUnavailable = Multi == nullptr;
+        if (bUnavailable)
+        {
+            Log::Error("The HTTP facility could not start; every request will fail");
+        }
+    }
     if (!Multi)
     {
         FailAtOnce(t, "The HTTP facility is not available");
         return;
     }
-    t.Easy = curl_easy_init();
+    t.Easy = Curl->EasyInit();
     if (!t.Easy)
     {
         FailAtOnce(t, "Out of memory for a request to " + t.Url);
         return;
     }
-    if (!Configure(t))
+    if (!Configure(*Curl, t))
     {
         return;
     }
-    const CURLMcode added = curl_multi_add_handle(Multi, t.Easy);
+    const CURLMcode added = Curl->MultiAddHandle(Multi, t.Easy);
     if (added != CURLM_OK)
     {
-        FailAtOnce(t, curl_multi_strerror(added));
+        FailAtOnce(t, Curl->MultiStrerror(added));
         return;
     }
     t.Client = this;
@@ -235,7 +228,7 @@ void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer)
 void HttpClient::Cancel(HttpTransfer& transfer)
 {
     assert(transfer.Client == this);
-    curl_multi_remove_handle(Multi, transfer.Easy);
+    Curl->MultiRemoveHandle(Multi, transfer.Easy);
     transfer.ReleaseCurl();
     transfer.Client = nullptr;
     transfer.Result = HttpResult::OtherError;
@@ -247,7 +240,7 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode)
 {
     const CURLcode code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl->EasyGetinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
     t.StatusCode = status;
     if (code == CURLE_OK && status < 400)
     {
@@ -261,9 +254,9 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode)
     else
     {
         t.Result = IsConnectionFailure(code) ? HttpResult::ConnectionError : HttpResult::OtherError;
-        t.Error = t.ErrorBuffer[0] != '\0' ? std::string(t.ErrorBuffer) : std::string(curl_easy_strerror(code));
+        t.Error = t.ErrorBuffer[0] != '\0' ? std::string(t.ErrorBuffer) : std::string(Curl->EasyStrerror(code));
     }
-    curl_multi_remove_handle(Multi, t.Easy);
+    Curl->MultiRemoveHandle(Multi, t.Easy);
     t.ReleaseCurl();
     t.Client = nullptr;
 }
@@ -275,17 +268,17 @@ void HttpClient::Poll()
         return;
     }
     int running = 0;
-    curl_multi_perform(Multi, &running);
+    Curl->MultiPerform(Multi, &running);
     int queued = 0;
     bool bAnyDone = false;
-    while (CURLMsg* message = curl_multi_info_read(Multi, &queued))
+    while (CURLMsg* message = Curl->MultiInfoRead(Multi, &queued))
     {
         if (message->msg != CURLMSG_DONE)
         {
             continue;
         }
         HttpTransfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        Curl->EasyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         assert(transfer && transfer->Client == this);
         // The message points into the handle: read the result before the handle goes.
         Complete(*transfer, message->data.result);
@@ -304,7 +297,7 @@ void HttpClient::WaitForNetwork(int milliseconds)
         return;
     }
     // curl shortens the wait to its own next timer (a time-out, a connect attempt).
-    curl_multi_poll(Multi, nullptr, 0, milliseconds, nullptr);
+    Curl->MultiPoll(Multi, nullptr, 0, milliseconds, nullptr);
 }
 
 // Defined here so that the engine's core needs nothing of this module: the client is the

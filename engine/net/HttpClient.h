@@ -1,5 +1,6 @@
 #pragma once
-// The engine's HTTP facility: runs HttpRequests on one libcurl multi handle. The engine
+// The engine's HTTP facility: runs HttpRequests on one libcurl multi handle, made at the
+// first request. The engine
 // polls it once per frame (before the physics steps and updates); a poll moves every
 // transfer on as far as it can without waiting and records the ones that ended, so the
 // frame loop never blocks on the network. Time-outs are enforced by libcurl.
@@ -20,6 +21,7 @@ namespace tessel
 namespace detail
 {
 struct HttpTransfer;
+struct CurlLibrary;
 }
 
 class HttpClient final : public INetworkStage
@@ -52,7 +54,10 @@ private:
     void Cancel(detail::HttpTransfer& transfer);
     void Complete(detail::HttpTransfer& transfer, int curlCode);
 
+    // Both made at the first request (libcurl is opened then).
+    const detail::CurlLibrary* Curl = nullptr;
     CURLM* Multi = nullptr;
+    bool bUnavailable = false; // the first request found no usable libcurl
     std::vector<std::shared_ptr<detail::HttpTransfer>> Active;
 };
 } // namespace tessel

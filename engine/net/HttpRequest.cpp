@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/net/CurlLibrary.h"
+#endif
 #include "engine/net/HttpTransfer.h"
 
 #include <cassert>
@@ -12,14 +15,15 @@ namespace tessel
 void detail::HttpTransfer::ReleaseCurl()
 {
 #ifndef __EMSCRIPTEN__
+    // Handles exist only once the library is open.
     if (Easy)
     {
-        curl_easy_cleanup(Easy);
+        CurlLibrary::Get()->EasyCleanup(Easy);
         Easy = nullptr;
     }
     if (HeaderList)
     {
-        curl_slist_free_all(HeaderList);
+        CurlLibrary::Get()->SlistFreeAll(HeaderList);
         HeaderList = nullptr;
     }
 #endif

@@ -23,6 +23,11 @@ void DeviceShader::Release()
     {
         Device->DestroyShader(Program);
     }
+    Forget();
+}
+
+void DeviceShader::Forget()
+{
     Program = 0;
     Device = nullptr;
     bFailed = false;

@@ -23,6 +23,8 @@ public:
     // True when the program is usable on `device`.
     bool Ensure(IRenderDevice& device);
     void Release();
+    // Drops the program without destroying it: its device is gone, and the program with it.
+    void Forget();
 
     GpuHandle Get() const { return Program; }
     // The device the program was built for, or nullptr.

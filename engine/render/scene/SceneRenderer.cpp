@@ -68,7 +68,25 @@ SceneRenderer::SceneRenderer() : UnitQuad(Mesh::Create(MeshBuilder::Quad()))
     Backgrounds.reserve(8);
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::Shaders::Shaders()
+    : Lit("scene.lit", SceneShaders::LitVertex, SceneShaders::LitFragment),
+      Unlit("scene.unlit", SceneShaders::UnlitVertex, SceneShaders::UnlitFragment),
+      Blob("scene.blob", SceneShaders::BlobVertex, SceneShaders::BlobFragment),
+      Billboard("scene.billboard", SceneShaders::BillboardVertex, SceneShaders::BillboardFragment),
+      Ribbon("scene.ribbon", SceneShaders::RibbonVertex, SceneShaders::RibbonFragment),
+      Background("scene.background", SceneShaders::BackgroundVertex, SceneShaders::BackgroundFragment),
+      CornerBlend("scene.cornerblend", SceneShaders::CornerBlendVertex, SceneShaders::CornerBlendFragment)
+{
+}
+
+SceneRenderer::~SceneRenderer()
+{
+    // Without ReleaseResources the device is taken to be gone already.
+    for (DeviceShader* shader : Programs.All())
+    {
+        shader->Forget();
+    }
+}
 
 void SceneRenderer::Bind(IRenderDevice& device)
 {
@@ -78,17 +96,16 @@ void SceneRenderer::Bind(IRenderDevice& device)
     }
     // Another device: whatever was made on the previous one went with it.
     Meshes.Forget();
+    for (DeviceShader* shader : Programs.All())
+    {
+        shader->Forget();
+    }
     Device = &device;
-    Programs.Lit = device.CreateShader("scene.lit", SceneShaders::LitVertex, SceneShaders::LitFragment);
-    Programs.Unlit = device.CreateShader("scene.unlit", SceneShaders::UnlitVertex, SceneShaders::UnlitFragment);
-    Programs.Blob = device.CreateShader("scene.blob", SceneShaders::BlobVertex, SceneShaders::BlobFragment);
-    Programs.Billboard =
-        device.CreateShader("scene.billboard", SceneShaders::BillboardVertex, SceneShaders::BillboardFragment);
-    Programs.Ribbon = device.CreateShader("scene.ribbon", SceneShaders::RibbonVertex, SceneShaders::RibbonFragment);
-    Programs.Background =
-        device.CreateShader("scene.background", SceneShaders::BackgroundVertex, SceneShaders::BackgroundFragment);
-    Programs.CornerBlend =
-        device.CreateShader("scene.cornerblend", SceneShaders::CornerBlendVertex, SceneShaders::CornerBlendFragment);
+}
+
+GpuHandle SceneRenderer::Program(DeviceShader& shader)
+{
+    return Device != nullptr && shader.Ensure(*Device) ? shader.Get() : 0;
 }
 
 void SceneRenderer::ReleaseResources(IRenderDevice& device)
@@ -97,15 +114,10 @@ void SceneRenderer::ReleaseResources(IRenderDevice& device)
     {
         return;
     }
-    for (GpuHandle shader : {Programs.Lit, Programs.Unlit, Programs.Blob, Programs.Billboard, Programs.Ribbon,
-                             Programs.Background, Programs.CornerBlend})
+    for (DeviceShader* shader : Programs.All())
     {
-        if (shader != 0)
-        {
-            device.DestroyShader(shader);
-        }
+        shader->Release();
     }
-    Programs = Shaders{};
     Meshes.Release(device);
     Device = nullptr;
 }
@@ -157,10 +169,11 @@ void SceneRenderer::DrawBackground(IRenderDevice& device, const glm::mat4& viewP
             continue;
         }
         const GpuHandle mesh = Meshes.Get(device, background->BuildMesh());
-        if (mesh != 0 && Programs.Background != 0)
+        const GpuHandle program = mesh != 0 ? Program(Programs.Background) : 0;
+        if (program != 0)
         {
             DrawCommand command;
-            command.Shader = Programs.Background;
+            command.Shader = program;
             command.Mesh = mesh;
             command.bDepthTest = false;
             command.bDepthWrite = false;
@@ -170,10 +183,6 @@ void SceneRenderer::DrawBackground(IRenderDevice& device, const glm::mat4& viewP
         }
         break;
     }
-    if (Programs.CornerBlend == 0)
-    {
-        return;
-    }
     for (MeshRenderer* renderer : Renderers)
     {
         if (renderer->Shading != MeshShading::CornerBlend || !renderer->IsActiveAndEnabled() || !renderer->bVisible)
@@ -181,12 +190,13 @@ void SceneRenderer::DrawBackground(IRenderDevice& device, const glm::mat4& viewP
             continue;
         }
         const GpuHandle mesh = Meshes.Get(device, renderer->GetMesh());
-        if (mesh == 0)
+        const GpuHandle program = mesh != 0 ? Program(Programs.CornerBlend) : 0;
+        if (program == 0)
         {
             continue;
         }
         DrawCommand command;
-        command.Shader = Programs.CornerBlend;
+        command.Shader = program;
         command.Mesh = mesh;
         command.bDepthTest = false;
         command.bDepthWrite = false;
@@ -257,8 +267,8 @@ void SceneRenderer::DrawMeshes(IRenderDevice& device, const glm::mat4& viewProje
     {
         const bool bLit = batch.Shading == static_cast<std::uint8_t>(MeshShading::Lit);
         DrawCommand command;
-        command.Shader = bLit ? Programs.Lit : Programs.Unlit;
         command.Mesh = batch.Mesh;
+        command.Shader = command.Mesh != 0 ? Program(bLit ? Programs.Lit : Programs.Unlit) : 0;
         if (command.Shader == 0 || command.Mesh == 0)
         {
             continue;
@@ -327,11 +337,12 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
         ++Stats.ShadowBlobs;
     }
     const GpuHandle quad = Meshes.Get(device, UnitQuad);
-    if (Stats.ShadowBlobs == 0 || Programs.Blob == 0 || quad == 0)
+    const GpuHandle program = Stats.ShadowBlobs != 0 && quad != 0 ? Program(Programs.Blob) : 0;
+    if (program == 0)
     {
         return;
     }
-    DrawCommand command = TransparentCommand(Programs.Blob, quad, BlendMode::Alpha, viewProjection);
+    DrawCommand command = TransparentCommand(program, quad, BlendMode::Alpha, viewProjection);
     command.InstanceData = BlobData.data();
     command.InstanceCount = static_cast<std::uint32_t>(Stats.ShadowBlobs);
     command.InstanceVec4s = BlobInstanceVec4s;
@@ -342,18 +353,15 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
 void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProjection,
                                 const glm::vec3& cameraPosition)
 {
-    if (Programs.Ribbon == 0)
-    {
-        return;
-    }
     for (LineRenderer* line : Lines)
     {
         if (line->IsActiveAndEnabled() && line->bVisible)
         {
             const GpuHandle mesh = Meshes.Get(device, line->BuildMesh(cameraPosition));
-            if (mesh != 0)
+            const GpuHandle program = mesh != 0 ? Program(Programs.Ribbon) : 0;
+            if (program != 0)
             {
-                device.Draw(TransparentCommand(Programs.Ribbon, mesh, BlendMode::Alpha, viewProjection));
+                device.Draw(TransparentCommand(program, mesh, BlendMode::Alpha, viewProjection));
                 ++Stats.Lines;
             }
         }
@@ -372,9 +380,10 @@ void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProj
             trail->BuildInto(strip.EditData(), cameraPosition);
             strip.MarkChanged();
             const GpuHandle mesh = Meshes.Get(device, TrailSlots[slot]);
-            if (mesh != 0)
+            const GpuHandle program = mesh != 0 ? Program(Programs.Ribbon) : 0;
+            if (program != 0)
             {
-                device.Draw(TransparentCommand(Programs.Ribbon, mesh, BlendMode::Alpha, viewProjection));
+                device.Draw(TransparentCommand(program, mesh, BlendMode::Alpha, viewProjection));
                 ++Stats.Trails;
                 ++slot; // an empty ribbon leaves its slot to the next trail
             }
@@ -385,7 +394,7 @@ void SceneRenderer::DrawRibbons(IRenderDevice& device, const glm::mat4& viewProj
 void SceneRenderer::DrawParticles(IRenderDevice& device, const glm::mat4& viewProjection, const Camera& camera)
 {
     const GpuHandle quad = Meshes.Get(device, UnitQuad);
-    if (Programs.Billboard == 0 || quad == 0)
+    if (quad == 0)
     {
         return;
     }
@@ -407,11 +416,12 @@ void SceneRenderer::DrawParticles(IRenderDevice& device, const glm::mat4& viewPr
                 ++count;
             }
         }
-        if (count == 0)
+        const GpuHandle program = count != 0 ? Program(Programs.Billboard) : 0;
+        if (program == 0)
         {
             continue;
         }
-        DrawCommand command = TransparentCommand(Programs.Billboard, quad, blend, viewProjection);
+        DrawCommand command = TransparentCommand(program, quad, blend, viewProjection);
         command.InstanceData = ParticleData.data();
         command.InstanceCount = count;
         command.InstanceVec4s = ParticleInstanceVec4s;

@@ -13,14 +13,17 @@
 //      object below the floor. All blobs are one draw;
 //   4. transparent features without depth writes: lines, trails, then particles (all
 //      systems of one blend mode in one draw).
-// Shaders are made once per device, meshes uploaded lazily (GpuMeshCache), and every
-// per-frame buffer is reused, so a steady scene renders without heap allocation.
+// Shaders are made once per device, each at its first draw; meshes are uploaded lazily
+// (GpuMeshCache), and every per-frame buffer is reused, so a steady scene renders without
+// heap allocation.
 // A renderer serves one device at a time: given another device it forgets the old one's
 // resources (that device is taken to be gone); ReleaseResources frees them explicitly.
 #include "engine/render/Camera.h"
+#include "engine/render/DeviceShader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/GpuMeshCache.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -79,15 +82,20 @@ public:
     const SceneRenderStats& GetStats() const { return Stats; }
 
 private:
+    // Each program is built at its first draw on a device: a compiled program holds about
+    // 1.5 MB in a software GL driver, and a scene seldom draws every kind of feature.
     struct Shaders
     {
-        GpuHandle Lit = 0;
-        GpuHandle Unlit = 0;
-        GpuHandle Blob = 0;
-        GpuHandle Billboard = 0;
-        GpuHandle Ribbon = 0;
-        GpuHandle Background = 0;
-        GpuHandle CornerBlend = 0;
+        Shaders();
+        DeviceShader Lit;
+        DeviceShader Unlit;
+        DeviceShader Blob;
+        DeviceShader Billboard;
+        DeviceShader Ribbon;
+        DeviceShader Background;
+        DeviceShader CornerBlend;
+
+        std::array<DeviceShader*, 7> All() { return {&Lit, &Unlit, &Blob, &Billboard, &Ribbon, &Background, &CornerBlend}; }
     };
     struct MeshItem
     {
@@ -105,6 +113,8 @@ private:
     };
 
     void Bind(IRenderDevice& device);
+    // `shader`'s program on the bound device, built now if it is not yet; 0 when it failed.
+    GpuHandle Program(DeviceShader& shader);
     void DrawBackground(IRenderDevice& device, const glm::mat4& viewProjection);
     void DrawMeshes(IRenderDevice& device, const glm::mat4& viewProjection);
     void DrawShadows(IRenderDevice& device, const glm::mat4& viewProjection);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,37 @@ TEST_P(HttpAnswerTest, StatusBodyAndErrorOfEachAnswer)
     }
     EXPECT_EQ(TestEngine.GetHttp().ActiveCount(), 0);
     EXPECT_EQ(server.Requests().size(), std::size(cases));
+}
+
+bool IsLibcurlOpen()
+{
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+    {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+TEST_F(HttpRequestTest, LibcurlIsOpenedByTheFirstRequestNotBefore)
+{
+    // ctest runs each test in a process of its own; in one run of the whole program an
+    // earlier test has opened it already.
+    if (IsLibcurlOpen())
+    {
+        GTEST_SKIP() << "an earlier test of this process opened libcurl";
+    }
+    test::LocalHttpServer server;
+    AddAnswers(server.Routes());
+    server.Start();
+    TestEngine.GetHttp();
+    TestEngine.RunFrames(2, 1.0f / 60.0f);
+    HttpRequest request = HttpRequest::Get(server.Url("/ok"));
+    EXPECT_FALSE(IsLibcurlOpen());
+    request.Send();
+    EXPECT_TRUE(IsLibcurlOpen());
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request.GetResult(), HttpResult::Success) << request.GetError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HttpAnswerTest, ::testing::Values(false, true),

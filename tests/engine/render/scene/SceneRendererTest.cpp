@@ -172,6 +172,7 @@ TEST_F(SceneRendererTest, ShadersAreMadeOnceAndFreedMeshesLeaveTheDevice)
     MeshRenderer& odd = AddCube(0, 3, Mesh::Create(MeshBuilder::Plane(2)));
     RenderFrame();
     const int shaders = Device.Inner.LiveShaders();
+    EXPECT_EQ(shaders, 2); // lit meshes and their shadow blobs: no program is built before it draws
     const int meshes = Device.Inner.LiveMeshes();
     EXPECT_EQ(meshes, 3); // the cube, the plane, the blob quad
     for (int i = 0; i < 5; ++i)
