@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -99,6 +102,12 @@ int ListLeaderboard()
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // One malloc arena for every thread: nearly all allocation is the main thread's, and a
+    // worker's arena (the music is made on one) keeps what it freed resident for the rest of
+    // the run, 1.5 MB of nothing.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const tessel::ParsedCommandLine parsed = tessel::CommandLine::Parse(argc, argv);
     std::fputs(parsed.Output.c_str(), stdout);
     std::fputs(parsed.ErrorOutput.c_str(), stderr);

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <future>
 #include <memory>
 #include <numbers>
@@ -63,29 +62,25 @@ int LayerDivider(int sampleRate)
     return sampleRate % LayerRateDivider == 0 ? LayerRateDivider : 1;
 }
 
-// The dry loop, mixed in floats at the mix's rate with wrap-around (a note ringing past
-// the end goes on at the start), held in the memory that the finished 16-bit track then
-// takes over: a float stereo frame at half the device's rate is as large as the two 16-bit
-// stereo frames at the full rate that it becomes, so the track is written over the mix as
-// it is read, and no second loop-sized buffer is ever held. The floats are copied in and
-// out as bytes.
+// The dry loop, mixed at the track's rate with wrap-around (a note ringing past the end
+// goes on at the start) in 16-bit steps of MixStep: twice full scale of headroom for the
+// overlapping layers (the loudest dry frame of either track is about 0.7), and steps that,
+// once the track's level is set, are at most one 16-bit step of the track. The finished track is then written over the mix frame by frame
+// as it is read, so the loop is held once, in 16 bits, and never in floats.
 class LoopMix
 {
 public:
-    LoopMix(int sampleRate, int frames, std::size_t storageSamples)
-        : SampleRate(sampleRate), FrameCount(frames), Storage(storageSamples, 0)
+    static constexpr float MixStep = 2.0f / 32767.0f;
+
+    LoopMix(int sampleRate, int frames)
+        : SampleRate(sampleRate), FrameCount(frames), Storage(2 * static_cast<std::size_t>(frames), 0)
     {
-        assert(frames > 0 && storageSamples * sizeof(std::int16_t) >= 2 * static_cast<std::size_t>(frames) * sizeof(float));
+        assert(frames > 0);
     }
 
     int GetSampleRate() const { return SampleRate; }
     int GetFrameCount() const { return FrameCount; }
-    float Get(int frame, int channel) const
-    {
-        float value = 0.0f;
-        std::memcpy(&value, Bytes() + Offset(frame, channel), sizeof value);
-        return value;
-    }
+    float Get(int frame, int channel) const { return static_cast<float>(Storage[Index(frame, channel)]) * MixStep; }
     void AddStereo(int frame, float left, float right)
     {
         if (frame < 0 || frame >= FrameCount)
@@ -96,20 +91,19 @@ public:
         Add(frame, 0, left);
         Add(frame, 1, right);
     }
-    // The storage, for the track to be written over the mix: 16-bit sample s lies over the
-    // bytes of mix frame s * 2 / (2 * sizeof(float)) = s / 4.
+    // The storage, for the track to be written over the mix: sample 2 * frame + channel.
     std::vector<std::int16_t>& GetStorage() { return Storage; }
 
 private:
-    static std::size_t Offset(int frame, int channel)
+    static std::size_t Index(int frame, int channel)
     {
-        return (2 * static_cast<std::size_t>(frame) + static_cast<std::size_t>(channel)) * sizeof(float);
+        return 2 * static_cast<std::size_t>(frame) + static_cast<std::size_t>(channel);
     }
-    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(Storage.data()); }
     void Add(int frame, int channel, float value)
     {
-        const float sum = Get(frame, channel) + value;
-        std::memcpy(reinterpret_cast<unsigned char*>(Storage.data()) + Offset(frame, channel), &sum, sizeof sum);
+        std::int16_t& sample = Storage[Index(frame, channel)];
+        const float sum = static_cast<float>(sample) + value * (1.0f / MixStep);
+        sample = static_cast<std::int16_t>(std::clamp(std::lround(sum), -32767L, 32767L));
     }
 
     int SampleRate;
@@ -308,120 +302,60 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
 {
     const float beat = 60.0f / recipe.Bpm;
     const float length = beat * static_cast<float>(recipe.BeatsPerChord) * static_cast<float>(recipe.Chords.size());
-    // A whole number of mix frames (below): at most a few samples off the beat grid.
+    // A whole number of track frames (below): at most a few samples off the beat grid.
     int frames = SampleBuffer::FramesFor(length, sampleRate);
     frames += frames % 2;
-    // Nothing in the music is made above half the rate (the bells and the room run there,
-    // the pads and the bass lower still), so the dry loop is mixed at that rate and only
-    // the finished track is made at the full one, frame by frame, interpolating linearly
-    // as the layers' upsampling did, over the mix (LoopMix): neither a full-rate float copy
-    // nor the room's output is ever held.
+    // Nothing in the music is made above half the device's rate (the bells and the room run
+    // there, the pads and the bass lower still), so the track is made and kept at that rate
+    // and the mixer interpolates it up as it plays: half the memory of a full-rate track.
+    // Note starts keep the device rate's grid (`fold`).
     const int fold = sampleRate % 2 == 0 ? 2 : 1;
-    const int mixRate = sampleRate / fold;
-    const int mixFrames = frames / fold;
-    const std::size_t trackSamples = 2 * static_cast<std::size_t>(frames);
-    // At an odd rate the float mix is larger than the track: the track is then cut to size.
-    LoopMix dry(mixRate, mixFrames, std::max(trackSamples, 4 * static_cast<std::size_t>(mixFrames)));
+    const int trackRate = sampleRate / fold;
+    const int trackFrames = frames / fold;
+    LoopMix dry(trackRate, trackFrames);
     AddPads(dry, fold, recipe, beat);
     AddBass(dry, fold, recipe, beat);
     AddMelody(dry, recipe, beat);
-    // The first frame is read last (after the last one) when it has been written over.
-    const float first[2] = {dry.Get(0, 0), dry.Get(0, 1)};
-    const auto mixAt = [&](int frame, int c) { return frame == 0 ? first[c] : dry.Get(frame, c); };
 
-    // Channel `c` of full-rate frame `frame` of the dry loop (the last mix frame leads
-    // back to the first).
-    const auto dryAt = [&](int frame, int c)
+    // Runs `room` over track frames [from, trackFrames), calling `frameOut(frame, left,
+    // right)` with the dry loop plus the room's output for each, after the frame has been read.
+    const auto runRoom = [&](Reverb& room, int from, const auto& frameOut)
     {
-        const int at = frame / fold;
-        const int phase = frame - at * fold;
-        const float here = mixAt(at, c);
-        if (phase == 0)
+        for (int frame = from; frame < trackFrames; ++frame)
         {
-            return here;
-        }
-        const float there = mixAt(at + 1 == mixFrames ? 0 : at + 1, c);
-        return here + (there - here) * (static_cast<float>(phase) / static_cast<float>(fold));
-    };
-    // Runs `room` over mix frames [from, mixFrames) on the full-rate dry loop folded down;
-    // with `bOutput`, calls `frameOut(frame, roomLeft, roomRight)` for every full-rate
-    // frame of the loop with the room's output interpolated back up to it, wrapping at the
-    // end to the room's first output of this run.
-    const auto runRoom = [&](Reverb& room, int from, bool bOutput, const auto& frameOut)
-    {
-        float firstLeft = 0.0f;
-        float firstRight = 0.0f;
-        float lastLeft = 0.0f;
-        float lastRight = 0.0f;
-        const auto emit = [&](int roomFrame, float nextLeft, float nextRight)
-        {
-            for (int phase = 0; phase < fold; ++phase)
-            {
-                const float frac = static_cast<float>(phase) / static_cast<float>(fold);
-                frameOut(roomFrame * fold + phase, lastLeft + (nextLeft - lastLeft) * frac,
-                         lastRight + (nextRight - lastRight) * frac);
-            }
-        };
-        for (int i = from; i < mixFrames; ++i)
-        {
-            float left = 0.0f;
-            float right = 0.0f;
-            for (int k = 0; k < fold; ++k)
-            {
-                left += dryAt(i * fold + k, 0);
-                right += dryAt(i * fold + k, 1);
-            }
+            const float left = dry.Get(frame, 0);
+            const float right = dry.Get(frame, 1);
             float roomLeft = 0.0f;
             float roomRight = 0.0f;
-            room.Process(left / static_cast<float>(fold), right / static_cast<float>(fold), roomLeft, roomRight);
-            if (!bOutput)
-            {
-                continue;
-            }
-            if (i == 0)
-            {
-                firstLeft = roomLeft;
-                firstRight = roomRight;
-            }
-            else
-            {
-                emit(i - 1, roomLeft, roomRight);
-            }
-            lastLeft = roomLeft;
-            lastRight = roomRight;
-        }
-        if (bOutput)
-        {
-            emit(mixFrames - 1, firstLeft, firstRight);
+            room.Process(left, right, roomLeft, roomRight);
+            frameOut(frame, left + 0.9f * roomLeft, right + 0.9f * roomRight);
         }
     };
     const auto ignore = [](int, float, float) {};
 
-    // The room runs at the mix's rate (it is damped well below that rate's limit anyway).
-    // It first runs over the end of the loop, then over all of it: its state at the start
-    // is then what a looping playback carries over the loop point (the echoes die away
-    // well within the warm-up).
-    Reverb room(static_cast<float>(mixRate), recipe.RoomSize, 0.5f);
-    const int warmUp = std::min(mixFrames, SampleBuffer::FramesFor(5.0f, mixRate));
-    runRoom(room, mixFrames - warmUp, false, ignore);
+    // The room first runs over the end of the loop, then over all of it: its state at the
+    // start is then what a looping playback carries over the loop point (the echoes die
+    // away well within the warm-up).
+    const auto rate = static_cast<float>(trackRate);
+    Reverb room(rate, recipe.RoomSize, 0.5f);
+    runRoom(room, trackFrames - std::min(trackFrames, SampleBuffer::FramesFor(5.0f, trackRate)), ignore);
 
     // Dry plus room, through a rumble filter that also runs over the loop point first: over
-    // the end of the loop with the room's output there, from a copy of the room.
-    const auto sr = static_cast<float>(sampleRate);
+    // the last second of the loop, from a copy of the room.
     OnePole rumbleLeft;
     OnePole rumbleRight;
-    rumbleLeft.SetCutoff(35.0f, sr);
-    rumbleRight.SetCutoff(35.0f, sr);
-    const int rumbleWarmUp = std::min(frames, SampleBuffer::FramesFor(1.0f, sampleRate));
+    rumbleLeft.SetCutoff(35.0f, rate);
+    rumbleRight.SetCutoff(35.0f, rate);
+    const int rumbleFrom = trackFrames - std::min(trackFrames, SampleBuffer::FramesFor(1.0f, trackRate));
     {
         Reverb ahead = room;
-        runRoom(ahead, 0, true,
-                [&](int frame, float roomLeft, float roomRight)
+        runRoom(ahead, 0,
+                [&](int frame, float left, float right)
                 {
-                    if (frame >= frames - rumbleWarmUp)
+                    if (frame >= rumbleFrom)
                     {
-                        rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft);
-                        rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight);
+                        rumbleLeft.HighPass(left);
+                        rumbleRight.HighPass(right);
                     }
                 });
     }
@@ -433,32 +367,23 @@ AudioClipPtr RenderTrack(const MusicRecipe& recipe, int sampleRate)
         Reverb peakRoom = room;
         OnePole peakLeft = rumbleLeft;
         OnePole peakRight = rumbleRight;
-        runRoom(peakRoom, 0, true,
-                [&](int frame, float roomLeft, float roomRight)
+        runRoom(peakRoom, 0,
+                [&](int, float left, float right)
                 {
-                    peak = std::max(peak, std::fabs(peakLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft)));
-                    peak = std::max(peak, std::fabs(peakRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight)));
+                    peak = std::max(peak, std::fabs(peakLeft.HighPass(left)));
+                    peak = std::max(peak, std::fabs(peakRight.HighPass(right)));
                 });
     }
     const float gain = peak > 0.0f ? 0.3f / peak : 1.0f;
-    // The frames of one mix frame are all made before any is written, over that mix frame
-    // (the room has read the next one already; the first is kept aside).
     std::vector<std::int16_t>& samples = dry.GetStorage();
-    std::int16_t made[4] = {};
-    runRoom(room, 0, true,
-            [&](int frame, float roomLeft, float roomRight)
+    runRoom(room, 0,
+            [&](int frame, float left, float right)
             {
-                const int phase = frame % fold;
-                made[2 * phase] = AudioClip::ToSample(rumbleLeft.HighPass(dryAt(frame, 0) + 0.9f * roomLeft) * gain);
-                made[2 * phase + 1] = AudioClip::ToSample(rumbleRight.HighPass(dryAt(frame, 1) + 0.9f * roomRight) * gain);
-                if (phase + 1 == fold)
-                {
-                    std::copy(made, made + 2 * fold, samples.begin() + 2 * static_cast<std::ptrdiff_t>(frame + 1 - fold));
-                }
+                const auto at = 2 * static_cast<std::size_t>(frame);
+                samples[at] = AudioClip::ToSample(rumbleLeft.HighPass(left) * gain);
+                samples[at + 1] = AudioClip::ToSample(rumbleRight.HighPass(right) * gain);
             });
-    samples.resize(trackSamples);
-    samples.shrink_to_fit();
-    return std::make_shared<const AudioClip>(recipe.Name, sampleRate, 2, std::move(samples));
+    return std::make_shared<const AudioClip>(recipe.Name, trackRate, 2, std::move(samples));
 }
 
 MusicRecipe MusicRecipeAt(int index)

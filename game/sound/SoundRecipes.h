@@ -31,7 +31,9 @@ AudioClipList MakeDoublerClips(int sampleRate);
 // Bomb blasts.
 AudioClipList MakeBombClips(int sampleRate);
 // Background music track `index` (below MusicTrackCount): a calm stereo loop of 30 s or
-// more without a seam. About 70 ms of work in an optimised build.
+// more without a seam, for a device at `sampleRate`; made at half that rate when it is even
+// (nothing in it lies higher), which the mixer interpolates up. About 70 ms of work in an
+// optimised build.
 AudioClipPtr MakeMusicTrack(int sampleRate, int index);
 // Every track, in index order (made on two threads).
 AudioClipList MakeMusicTracks(int sampleRate);

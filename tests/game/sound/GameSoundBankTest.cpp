@@ -132,12 +132,15 @@ TEST_F(GameSoundBankTest, MusicTracksAreLongCalmStereoLoopsWithoutASeam)
         EXPECT_EQ(track->GetChannels(), 2) << track->GetName();
         EXPECT_GE(track->GetLength(), 30.0f) << track->GetName();
         EXPECT_LE(track->GetPeak(), 0.35f) << track->GetName();
+        // Made at half the device's rate (the mixer interpolates): nothing lies higher.
+        EXPECT_EQ(track->GetSampleRate(), 22050) << track->GetName();
         float seam = 0.0f;
-        const float largest = LargestStep(*track, true, &seam);
         // Soft material: no sample jumps far from the previous one, and the jump from the
-        // end back to the start is an ordinary step of the music.
+        // end back to the start is an ordinary step of the music; steps at the device's
+        // rate, which the mixer's interpolation halves.
+        const float largest = LargestStep(*track, true, &seam) / 2.0f;
         EXPECT_LT(largest, 0.05f) << track->GetName();
-        EXPECT_LT(seam, 0.01f) << track->GetName();
+        EXPECT_LT(seam / 2.0f, 0.01f) << track->GetName();
         double sum = 0.0;
         for (std::int16_t s : track->GetSamples())
         {

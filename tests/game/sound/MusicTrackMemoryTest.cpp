@@ -1,7 +1,7 @@
 // The working memory of a music track: the mix and the room must not be held in floats
-// beside the finished 16-bit track (a 32 s stereo loop is 5-6 MB finished, as much again
-// as a float mix at half the rate, twice that at the full rate, and the room's output on
-// top); the track is written over the mix.
+// beside the finished 16-bit track (a 32 s stereo loop at half the device's rate is about
+// 3 MB finished, a float mix twice that, and the room's output on top); the track is
+// written over the mix.
 #include "AllocationCounter.h"
 #include "game/sound/SoundRecipes.h"
 
@@ -23,7 +23,7 @@ TEST(MusicTrackMemory, AtMostHalfATrackOfWorkingMemoryBesidesTheTrackAtEachRate)
             const AudioClipPtr track = game::sound::MakeMusicTrack(rate, index);
             const long peak = counter.PeakBytes();
             ASSERT_NE(track, nullptr) << what;
-            EXPECT_EQ(track->GetSampleRate(), rate) << what;
+            EXPECT_EQ(track->GetSampleRate(), rate / 2) << what << ": nothing in the music lies above half the rate";
             const auto trackBytes = static_cast<long>(track->GetSamples().size() * sizeof(std::int16_t));
             // Only the layers, made one at a time, add to the track's own memory; a float mix
             // beside it would add at least the track's size again.
