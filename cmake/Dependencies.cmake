@@ -20,7 +20,6 @@ endif()
 # Window, GL, text and the sound device (SDL's own; the engine mixes its sounds itself).
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Asked directly when SDL's record of an X11 window's size may be stale (engine/platform).
 find_package(X11)

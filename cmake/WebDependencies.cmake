@@ -1,7 +1,7 @@
 # The browser build's libraries: built once by scripts/web-deps into TESSEL_WEB_PREFIX (from
 # Debian's source packages, with emscripten), under the target names the desktop build gets
 # from the system, so that the CMake files of engine/, sdk/, game/ and app/ serve both.
-# Services a page does not have (libcurl, sd-bus, libepoxy, threads) are empty targets; the
+# Services a page does not have (libcurl, sd-bus, threads) are empty targets; the
 # sources that use them are left out of this build (TESSEL_DESKTOP_ONLY_SOURCES) and
 # engine/platform/web, sdk/*/web and app/web stand in for them.
 if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
@@ -47,7 +47,7 @@ tessel_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES "${TESSEL_WEB_PREFIX}/include/S
 tessel_web_library(SDL2_ttf::SDL2_ttf LIBS SDL2_ttf freetype INCLUDES "${TESSEL_WEB_PREFIX}/include/SDL2")
 tessel_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath
   INCLUDES "${TESSEL_WEB_PREFIX}/include/bullet")
-foreach(absent IN ITEMS CURL::libcurl PkgConfig::EPOXY PkgConfig::SYSTEMD Threads::Threads)
+foreach(absent IN ITEMS CURL::libcurl PkgConfig::SYSTEMD Threads::Threads)
   tessel_web_library(${absent})
 endforeach()
 set(BULLET_VERSION 3.24)

@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/X11Query.h"
+#include "engine/render/gl/GlFunctions.h"
 
 #include <SDL.h>
 
@@ -130,6 +131,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return fail(WindowError::NoGl, "no usable GL context (GL 3.3 core or GLES 3.0)");
     }
     SDL_GL_MakeCurrent(window->SdlWindow, window->GlContext);
+#ifndef __EMSCRIPTEN__
+    std::string missing;
+    if (!gl::Load(missing))
+    {
+        SDL_SetError("no %s", missing.c_str());
+        return fail(WindowError::NoGl, "the GL driver lacks a GL 3.3 / GLES 3.0 function");
+    }
+#endif
     if (options.bVsync)
     {
         window->bVsync = SDL_GL_SetSwapInterval(1) == 0;

@@ -2,12 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#ifdef __EMSCRIPTEN__
-// WebGL2 is GLES 3.0: its functions are linked directly, no loader.
-#include <GLES3/gl3.h>
-#else
-#include <epoxy/gl.h>
-#endif
+#include "engine/render/gl/GlFunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +11,15 @@ namespace tessel
 {
 namespace
 {
+#ifndef __EMSCRIPTEN__
+// What the driver says of the current context: "OpenGL ES ..." for an ES one.
+bool IsEsContext()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr && std::string_view(version).starts_with("OpenGL ES");
+}
+#endif
+
 constexpr int MaxInstanceVec4s = 8;
 
 const char* const AttributeNames[] = {"aPosition", "aNormal", "aColor", "aTexCoord"};
@@ -93,7 +97,7 @@ GlRenderDevice::GlRenderDevice()
 #ifdef __EMSCRIPTEN__
     : bEs(true)
 #else
-    : bEs(!epoxy_is_desktop_gl())
+    : bEs(IsEsContext())
 #endif
 {
     glGenBuffers(1, &InstanceBuffer);

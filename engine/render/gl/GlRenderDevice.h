@@ -1,5 +1,5 @@
 #pragma once
-// IRenderDevice on OpenGL through libepoxy: desktop GL 3.3 core, or GLES 3.0 when the
+// IRenderDevice on OpenGL (engine/render/gl/GlFunctions.h): desktop GL 3.3 core, or GLES 3.0 when the
 // current context is an ES one. The device needs a current context for its whole life
 // (create it after the window, destroy it before).
 //

@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/gl/GlRenderDevice.h"
+#include "engine/render/gl/GlFunctions.h"
 #include "tests/engine/platform/OffscreenWindow.h"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
