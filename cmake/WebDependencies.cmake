@@ -66,6 +66,7 @@ endforeach()
 set(TESSEL_DESKTOP_ONLY_SOURCES
   "/engine/net/HttpClient\\.cpp$"
   "/engine/net/CurlLibrary\\.cpp$"
+  "/engine/render/gl/GlFunctions\\.cpp$"
   "/sdk/notifications/DesktopNotification(Service|Worker)\\.cpp$"
   "/sdk/links/DesktopLinks\\.cpp$"
   "/app/main\\.cpp$"
