@@ -100,6 +100,7 @@ void SceneRenderer::Bind(IRenderDevice& device)
     {
         shader->Forget();
     }
+    bProgramsBuilt = false;
     Device = &device;
 }
 
@@ -118,6 +119,7 @@ void SceneRenderer::ReleaseResources(IRenderDevice& device)
     {
         shader->Release();
     }
+    bProgramsBuilt = false;
     Meshes.Release(device);
     Device = nullptr;
 }
@@ -140,6 +142,16 @@ void SceneRenderer::Draw(Engine& engine, IRenderDevice& device, Camera& camera)
     engine.GetLiveComponents(Backgrounds);
     Renderers.clear();
     engine.GetLiveComponents(Renderers);
+    // The first frame with anything of a 3D scene builds every program, so that play never
+    // waits on the first trail or burst; frames without one (panels only) build none.
+    if (!bProgramsBuilt && (!Backgrounds.empty() || !Renderers.empty()))
+    {
+        for (DeviceShader* shader : Programs.All())
+        {
+            shader->Ensure(device);
+        }
+        bProgramsBuilt = true;
+    }
     DrawBackground(device, viewProjection);
 
     Lights.clear();

@@ -13,9 +13,9 @@
 //      object below the floor. All blobs are one draw;
 //   4. transparent features without depth writes: lines, trails, then particles (all
 //      systems of one blend mode in one draw).
-// Shaders are made once per device, each at its first draw; meshes are uploaded lazily
-// (GpuMeshCache), and every per-frame buffer is reused, so a steady scene renders without
-// heap allocation.
+// Shaders are made once per device, all at its first frame with a 3D scene; meshes are
+// uploaded lazily (GpuMeshCache), and every per-frame buffer is reused, so a steady scene
+// renders without heap allocation.
 // A renderer serves one device at a time: given another device it forgets the old one's
 // resources (that device is taken to be gone); ReleaseResources frees them explicitly.
 #include "engine/render/Camera.h"
@@ -82,8 +82,9 @@ public:
     const SceneRenderStats& GetStats() const { return Stats; }
 
 private:
-    // Each program is built at its first draw on a device: a compiled program holds about
-    // 1.5 MB in a software GL driver, and a scene seldom draws every kind of feature.
+    // Built on a device at the first frame that has anything of a 3D scene, all at once: a
+    // screen of panels only (the first start's terms) needs none of them, and compiled
+    // programs take memory in a GL driver.
     struct Shaders
     {
         Shaders();
@@ -123,6 +124,7 @@ private:
 
     IRenderDevice* Device = nullptr;
     Shaders Programs;
+    bool bProgramsBuilt = false; // on Device
     GpuMeshCache Meshes;
     std::shared_ptr<Mesh> UnitQuad;
     SceneRenderStats Stats;

@@ -168,11 +168,13 @@ TEST_F(SceneRendererTest, ShadowsFollowTheFloorHeightAndCanBeSwitchedOff)
 
 TEST_F(SceneRendererTest, ShadersAreMadeOnceAndFreedMeshesLeaveTheDevice)
 {
+    RenderFrame();
+    EXPECT_EQ(Device.Inner.LiveShaders(), 0) << "nothing of a 3D scene: no program is built";
     AddCubes(4);
     MeshRenderer& odd = AddCube(0, 3, Mesh::Create(MeshBuilder::Plane(2)));
     RenderFrame();
     const int shaders = Device.Inner.LiveShaders();
-    EXPECT_EQ(shaders, 2); // lit meshes and their shadow blobs: no program is built before it draws
+    EXPECT_EQ(shaders, 7); // all at once, before the first trail or burst needs its own
     const int meshes = Device.Inner.LiveMeshes();
     EXPECT_EQ(meshes, 3); // the cube, the plane, the blob quad
     for (int i = 0; i < 5; ++i)
