@@ -12,15 +12,15 @@ namespace
 // The runtime name of every libcurl 7.x and 8.x (one ABI since 7.16).
 constexpr const char* SoName = "libcurl.so.4";
 
+// Looks `name` up into `out`; the first name not found is kept in `missing`.
 template <typename Function>
-bool Find(void* handle, const char* name, Function& out)
+void Find(void* handle, const char* name, Function& out, const char*& missing)
 {
     out = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!out)
+    if (!out && !missing)
     {
-        Log::Error(std::string("libcurl has no ") + name + ": every request will fail");
+        missing = name;
     }
-    return out != nullptr;
 }
 
 const CurlLibrary* Open()
@@ -34,26 +34,17 @@ const CurlLibrary* Open()
         return nullptr;
     }
     static CurlLibrary library;
+    const char* missing = nullptr;
     decltype(&curl_global_init) globalInit = nullptr;
-    bool ok = Find(handle, "curl_global_init", globalInit);
-    ok = Find(handle, "curl_easy_init", library.EasyInit) && ok;
-    ok = Find(handle, "curl_easy_setopt", library.EasySetopt) && ok;
-    ok = Find(handle, "curl_easy_getinfo", library.EasyGetinfo) && ok;
-    ok = Find(handle, "curl_easy_cleanup", library.EasyCleanup) && ok;
-    ok = Find(handle, "curl_easy_strerror", library.EasyStrerror) && ok;
-    ok = Find(handle, "curl_slist_append", library.SlistAppend) && ok;
-    ok = Find(handle, "curl_slist_free_all", library.SlistFreeAll) && ok;
-    ok = Find(handle, "curl_multi_init", library.MultiInit) && ok;
-    ok = Find(handle, "curl_multi_add_handle", library.MultiAddHandle) && ok;
-    ok = Find(handle, "curl_multi_remove_handle", library.MultiRemoveHandle) && ok;
-    ok = Find(handle, "curl_multi_perform", library.MultiPerform) && ok;
-    ok = Find(handle, "curl_multi_info_read", library.MultiInfoRead) && ok;
-    ok = Find(handle, "curl_multi_poll", library.MultiPoll) && ok;
-    ok = Find(handle, "curl_multi_strerror", library.MultiStrerror) && ok;
-    ok = Find(handle, "curl_multi_cleanup", library.MultiCleanup) && ok;
-    if (!ok)
+    Find(handle, "curl_global_init", globalInit, missing);
+#define TESSEL_CURL_LOOK_UP(member, name) Find(handle, #name, library.member, missing);
+    TESSEL_CURL_FUNCTIONS(TESSEL_CURL_LOOK_UP)
+#undef TESSEL_CURL_LOOK_UP
+    if (missing)
     {
-        return nullptr; // the handle stays open: closing a half-used library gains nothing
+        // The handle stays open: closing a half-used library gains nothing.
+        Log::Error(std::string("libcurl has no ") + missing + ": every request will fail");
+        return nullptr;
     }
     // Once for the process and never undone: curl's global state is not reference counted
     // across engines, and the TLS state under it lives until exit anyway.

@@ -5,25 +5,31 @@
 // request. The program is built against curl's headers but not linked to it.
 #include <curl/curl.h>
 
+// Every function the engine calls, as X(member, curl's name).
+#define TESSEL_CURL_FUNCTIONS(X)                                                                                       \
+    X(EasyInit, curl_easy_init)                                                                                        \
+    X(EasySetopt, curl_easy_setopt)                                                                                    \
+    X(EasyGetinfo, curl_easy_getinfo)                                                                                  \
+    X(EasyCleanup, curl_easy_cleanup)                                                                                  \
+    X(EasyStrerror, curl_easy_strerror)                                                                                \
+    X(SlistAppend, curl_slist_append)                                                                                  \
+    X(SlistFreeAll, curl_slist_free_all)                                                                               \
+    X(MultiInit, curl_multi_init)                                                                                      \
+    X(MultiAddHandle, curl_multi_add_handle)                                                                           \
+    X(MultiRemoveHandle, curl_multi_remove_handle)                                                                     \
+    X(MultiPerform, curl_multi_perform)                                                                                \
+    X(MultiInfoRead, curl_multi_info_read)                                                                             \
+    X(MultiPoll, curl_multi_poll)                                                                                      \
+    X(MultiStrerror, curl_multi_strerror)                                                                              \
+    X(MultiCleanup, curl_multi_cleanup)
+
 namespace tessel::detail
 {
 struct CurlLibrary
 {
-    decltype(&curl_easy_init) EasyInit = nullptr;
-    decltype(&curl_easy_setopt) EasySetopt = nullptr;
-    decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
-    decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
-    decltype(&curl_easy_strerror) EasyStrerror = nullptr;
-    decltype(&curl_slist_append) SlistAppend = nullptr;
-    decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
-    decltype(&curl_multi_init) MultiInit = nullptr;
-    decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
-    decltype(&curl_multi_remove_handle) MultiRemoveHandle = nullptr;
-    decltype(&curl_multi_perform) MultiPerform = nullptr;
-    decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
-    decltype(&curl_multi_poll) MultiPoll = nullptr;
-    decltype(&curl_multi_strerror) MultiStrerror = nullptr;
-    decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
+#define TESSEL_CURL_POINTER(member, name) decltype(&name) member = nullptr;
+    TESSEL_CURL_FUNCTIONS(TESSEL_CURL_POINTER)
+#undef TESSEL_CURL_POINTER
 
     // The library, opened and globally initialised on the first call (thread-safe; never
     // closed); nullptr, logged once, when it cannot be opened or lacks a function.
