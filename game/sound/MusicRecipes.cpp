@@ -65,8 +65,9 @@ int LayerDivider(int sampleRate)
 // The dry loop, mixed at the track's rate with wrap-around (a note ringing past the end
 // goes on at the start) in 16-bit steps of MixStep: twice full scale of headroom for the
 // overlapping layers (the loudest dry frame of either track is about 0.7), and steps that,
-// once the track's level is set, are at most one 16-bit step of the track. The finished track is then written over the mix frame by frame
-// as it is read, so the loop is held once, in 16 bits, and never in floats.
+// once the track's level is set, are at most one 16-bit step of the track. The finished
+// track is then written over the mix frame by frame as it is read, so the loop is held
+// once, in 16 bits, and never in floats.
 class LoopMix
 {
 public:
