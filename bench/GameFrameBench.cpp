@@ -20,8 +20,10 @@
 // Counters: "ratio" is the engine's frame (without drawing) over the raw Bullet steps;
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",
 // "renderUs" (of it "sceneUs", "textUs" and "uiUs": meshes, 3D labels, the UI) and
-// "rawUs" are per frame, "steps" physics steps per frame, "bodies" the
-// bodies in play, "parked" the inert entries of bodies kept for later.
+// "rawUs" are per frame, "tickUs" and "rawTickUs" the part of "frameUs" and "rawUs" inside
+// Bullet's simulation steps (so "frameUs" - "tickUs" is what the engine and the game add),
+// "steps" physics steps per frame, "bodies" the bodies in play, "parked" the inert entries
+// of bodies kept for later.
 #include "HeadlessGame.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,6 +31,7 @@
 #include "game/core/AllCubes.h"
 #include "game/core/CObject.h"
 #include "game/core/GameMode.h"
+#include "game/net/ServerConnection.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -48,6 +51,9 @@ constexpr int FieldLayers = 8;
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr float StepSeconds = 0.02f;
 constexpr int WarmUpFrames = 600;
+// A set number of frames (a little over five minutes of play), so that every run times the
+// same frames of the same game.
+constexpr int FramesTimed = 20000;
 // Merges thin the field out; twice a second it is filled back.
 constexpr int TopUpFrames = 30;
 
@@ -331,6 +337,9 @@ struct GameRun : test::HeadlessGame
 {
     GameRun() : HeadlessGame(0xbe7cull, 0xf1e1dull)
     {
+        // The check before a video answers at once instead of asking the network, whose
+        // answer would come at a different frame in every run and change the game from there.
+        ServerConnection::SetPingAnswerForTests(true);
         Start(1234);
         for (int i = 0; i < 600 && !(GameMode::Exist() && GameMode::I()->LoadedCObject); ++i)
         {
@@ -393,6 +402,35 @@ struct DrawParts
     parts.Ui += d - c;
 }
 [[gnu::noinline]] void TimedRawStep(RawWorld& raw) { raw.World.stepSimulation(StepSeconds, 0, StepSeconds); }
+
+// The time Bullet's simulation steps take inside a world (from the start of each step's
+// work to its end, after gravity and the kinematic bodies' motion are applied), measured
+// through the world's own tick callbacks.
+struct TickTimer
+{
+    std::chrono::steady_clock::time_point Start;
+    std::chrono::steady_clock::duration Total{};
+
+    void Attach(btDynamicsWorld& world)
+    {
+        world.setInternalTickCallback(&TickTimer::OnStart, this, true);
+        world.setInternalTickCallback(&TickTimer::OnEnd, this, false);
+    }
+    static void Detach(btDynamicsWorld& world)
+    {
+        world.setInternalTickCallback(nullptr, nullptr, true);
+        world.setInternalTickCallback(nullptr, nullptr, false);
+    }
+    static void OnStart(btDynamicsWorld* world, btScalar)
+    {
+        static_cast<TickTimer*>(world->getWorldUserInfo())->Start = std::chrono::steady_clock::now();
+    }
+    static void OnEnd(btDynamicsWorld* world, btScalar)
+    {
+        auto& self = *static_cast<TickTimer*>(world->getWorldUserInfo());
+        self.Total += std::chrono::steady_clock::now() - self.Start;
+    }
+};
 } // namespace
 
 static void BM_GameFrameVsRawBullet(benchmark::State& state)
@@ -419,6 +457,10 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
     }
     run.FillField(fieldCubes);
     RawWorld raw(run.World.GetBulletWorld());
+    TickTimer engineTicks;
+    TickTimer rawTicks;
+    engineTicks.Attach(run.World.GetBulletWorld());
+    rawTicks.Attach(raw.World);
 
     using Clock = std::chrono::steady_clock;
     Clock::duration frames{};
@@ -474,6 +516,7 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
         drawing += drawn - drawStart;
         bare += rawTime;
     }
+    TickTimer::Detach(run.World.GetBulletWorld());
     const double frameSeconds = std::chrono::duration<double>(frames).count();
     const double drawSeconds = std::chrono::duration<double>(drawing).count();
     const double bareSeconds = std::chrono::duration<double>(bare).count();
@@ -483,6 +526,8 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
     state.counters["frameUs"] = perFrame(frameSeconds);
     state.counters["renderUs"] = perFrame(drawSeconds);
     state.counters["rawUs"] = perFrame(bareSeconds);
+    state.counters["tickUs"] = perFrame(std::chrono::duration<double>(engineTicks.Total).count());
+    state.counters["rawTickUs"] = perFrame(std::chrono::duration<double>(rawTicks.Total).count());
     state.counters["sceneUs"] = perFrame(std::chrono::duration<double>(parts.Scene).count());
     state.counters["textUs"] = perFrame(std::chrono::duration<double>(parts.Text).count());
     state.counters["uiUs"] = perFrame(std::chrono::duration<double>(parts.Ui).count());
@@ -499,4 +544,4 @@ static void BM_GameFrameVsRawBullet(benchmark::State& state)
     state.counters["cubes"] = run.Registry() ? test::FieldFiller::CubesOnField(*run.Registry()) : 0;
     Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_GameFrameVsRawBullet)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameVsRawBullet)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond)->Iterations(FramesTimed);
