@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tessel
@@ -52,6 +53,20 @@ public:
     template <class T>
     T* GetComponent() const
     {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        {
+            // Nothing derives from a final type: it is found by its component type alone,
+            // without a cast (contact handlers look one up on every persisting contact).
+            const ComponentType* wanted = &ComponentTypeOf<T>();
+            for (const ComponentSlot& slot : Components)
+            {
+                if (slot.Type == wanted && slot.Part->IsAlive())
+                {
+                    return static_cast<T*>(slot.Part.get());
+                }
+            }
+            return nullptr;
+        }
         for (std::size_t i = 0; i < Components.size(); ++i)
         {
             if (T* found = CastAt<T>(i))

@@ -793,8 +793,18 @@ void PhysicsWorld::DispatchPairs()
         {
             continue;
         }
-        Deliver(pair, true);
-        Deliver(pair, false);
+        // Until something changes, the hearers collected with the pair are the objects':
+        // a side that hears nothing of this report (the floor, the walls) is passed over
+        // here, which is most of them, rather than in a call.
+        const std::uint32_t heard = Heard(pair);
+        if ((pair.HearersA & heard) || !IsUnchangedSinceCollect())
+        {
+            Deliver(pair, true);
+        }
+        if ((pair.HearersB & heard) || !IsUnchangedSinceCollect())
+        {
+            Deliver(pair, false);
+        }
     }
     bDispatching = false;
     // Pairs are known by the entry serials of their sides: a collider that left the world
@@ -808,14 +818,22 @@ void PhysicsWorld::DispatchPairs()
     PairOrder.clear();
 }
 
+std::uint32_t PhysicsWorld::Heard(const Pair& pair)
+{
+    return pair.bTrigger ? HearsTriggerEnter : pair.bBegan ? HearsContactBegin : HearsContactStay;
+}
+
+bool PhysicsWorld::IsUnchangedSinceCollect() const
+{
+    return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
+}
+
 void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
 {
-    const std::uint32_t heard = pair.bTrigger ? HearsTriggerEnter : pair.bBegan ? HearsContactBegin : HearsContactStay;
+    const std::uint32_t heard = Heard(pair);
     const ObjectId selfId = bSideA ? pair.A : pair.B;
     const ObjectId otherId = bSideA ? pair.B : pair.A;
-    const auto unchanged = [this] {
-        return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
-    };
+    const auto unchanged = [this] { return IsUnchangedSinceCollect(); };
     const bool bUnchanged = unchanged();
     // Most reports reach a side that has no component for them (the floor, the walls, a
     // cube whose components only hear the beginning): that side costs no further checks.

@@ -124,6 +124,10 @@ private:
     void PrefetchPair(std::size_t order) const;
     void DispatchPairs();
     void Deliver(const Pair& pair, bool bSideA);
+    // The callback a pair's report calls: trigger entered, contact began or persists.
+    static std::uint32_t Heard(const Pair& pair);
+    // Nothing went live or dormant and no destroy was queued since the pairs were collected.
+    bool IsUnchangedSinceCollect() const;
     static void Call(IContactListener& listener, const Pair& pair, const Contact& contact);
 
     Engine& Owner;

@@ -7,7 +7,7 @@
 
 namespace tessel::game
 {
-class ContactStayChecker : public tessel::Component, public tessel::IContactListener
+class ContactStayChecker final : public tessel::Component, public tessel::IContactListener
 {
 public:
     ContactStayChecker() = default;

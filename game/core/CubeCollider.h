@@ -17,7 +17,7 @@ namespace tessel::game
 {
 class ContactStayChecker;
 
-class CubeCollider : public CObject, public tessel::IContactListener
+class CubeCollider final : public CObject, public tessel::IContactListener
 {
 public:
     CubeCollider() = default;
