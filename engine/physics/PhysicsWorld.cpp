@@ -793,17 +793,20 @@ void PhysicsWorld::DispatchPairs()
         {
             continue;
         }
-        // Until something changes, the hearers collected with the pair are the objects':
-        // a side that hears nothing of this report (the floor, the walls) is passed over
-        // here, which is most of them, rather than in a call.
         const std::uint32_t heard = Heard(pair);
-        if ((pair.HearersA & heard) || !IsUnchangedSinceCollect())
+        for (const bool bSideA : {true, false})
         {
-            Deliver(pair, true);
-        }
-        if ((pair.HearersB & heard) || !IsUnchangedSinceCollect())
-        {
-            Deliver(pair, false);
+            if (!IsUnchangedSinceCollect())
+            {
+                DeliverChecked(pair, bSideA, 0);
+            }
+            // Until something changes, the hearers collected with the pair are the object's:
+            // a side that hears nothing of this report (the floor, the walls) is passed
+            // over here, which is most of them.
+            else if ((bSideA ? pair.HearersA : pair.HearersB) & heard)
+            {
+                Deliver(pair, bSideA, heard);
+            }
         }
     }
     bDispatching = false;
@@ -828,77 +831,84 @@ bool PhysicsWorld::IsUnchangedSinceCollect() const
     return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
 }
 
-void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
+Contact PhysicsWorld::MakeContact(const Pair& pair, bool bSideA, Collider* self, Collider* other)
+{
+    Contact contact;
+    contact.Point = pair.Point;
+    contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
+    contact.This = self;
+    contact.Other = other;
+    return contact;
+}
+
+void PhysicsWorld::Deliver(const Pair& pair, bool bSideA, std::uint32_t heard)
+{
+    const SceneObject& receiver = bSideA ? *pair.ObjectA : *pair.ObjectB;
+    const int listeners = receiver.GetContactListenerCount();
+    if (listeners < 0)
+    {
+        DeliverChecked(pair, bSideA, 0); // more listeners than the object keeps a list of
+        return;
+    }
+    const Contact contact = bSideA ? MakeContact(pair, true, pair.ColliderA, pair.ColliderB)
+                                   : MakeContact(pair, false, pair.ColliderB, pair.ColliderA);
+    // Nothing changed since the pairs were collected: the object's list of its live
+    // listeners is exact, and is walked until a callback changes what is live.
+    for (int k = 0; k < listeners; ++k)
+    {
+        const SceneObject::ContactListenerEntry entry = receiver.GetContactListener(k);
+        if (!(entry.Callbacks & heard))
+        {
+            continue;
+        }
+        // Components' types name this interface as their ContactListenerTag.
+        Call(*static_cast<IContactListener*>(entry.Listener), pair, contact);
+        if (!IsUnchangedSinceCollect())
+        {
+            // From here on with every check, after the component that was called.
+            DeliverChecked(pair, bSideA, entry.Index + 1);
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, int first)
 {
     const std::uint32_t heard = Heard(pair);
     const ObjectId selfId = bSideA ? pair.A : pair.B;
     const ObjectId otherId = bSideA ? pair.B : pair.A;
-    const auto unchanged = [this] { return IsUnchangedSinceCollect(); };
-    const bool bUnchanged = unchanged();
-    // Most reports reach a side that has no component for them (the floor, the walls, a
-    // cube whose components only hear the beginning): that side costs no further checks.
-    // Until something changes, the hearers collected with the pair are the object's.
     Collider* self = nullptr;
-    if (bUnchanged)
-    {
-        if (!((bSideA ? pair.HearersA : pair.HearersB) & heard))
-        {
-            return;
-        }
-        self = bSideA ? pair.ColliderA : pair.ColliderB;
-    }
-    else
+    Collider* other = nullptr;
+    SceneObject* receiver = nullptr;
+    // After a callback of this report (first > 0) everything is looked at again before the
+    // next component is called; from the start, both sides are checked here.
+    bool bChecked = first == 0;
+    if (bChecked)
     {
         self = Resolve(selfId);
         if (!self || !(self->GetSceneObject().GetContactHearers() & heard))
         {
             return;
         }
-    }
-    Collider* other = bUnchanged ? (bSideA ? pair.ColliderB : pair.ColliderA) : Resolve(otherId);
-    if (!bUnchanged && (!CanReceive(Owner, self) || !CanReceive(Owner, other)))
-    {
-        return;
-    }
-    SceneObject* receiver = bUnchanged ? (bSideA ? pair.ObjectA : pair.ObjectB) : &self->GetSceneObject();
-    Contact contact;
-    contact.Point = pair.Point;
-    contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
-    contact.This = self;
-    contact.Other = other;
-    int first = 0;
-    bool bChecked = true; // both sides were just checked
-    const int listeners = receiver->GetContactListenerCount();
-    if (bUnchanged && listeners >= 0)
-    {
-        // Nothing changed since the pairs were collected: the object's list of its live
-        // listeners is exact, and is walked until a callback changes what is live.
-        for (int k = 0; k < listeners; ++k)
-        {
-            const SceneObject::ContactListenerEntry entry = receiver->GetContactListener(k);
-            if (!(entry.Callbacks & heard))
-            {
-                continue;
-            }
-            // Components' types name this interface as their ContactListenerTag.
-            Call(*static_cast<IContactListener*>(entry.Listener), pair, contact);
-            if (!unchanged())
-            {
-                // From here on as below, after the component that was called.
-                first = entry.Index + 1;
-                bChecked = false;
-                break;
-            }
-        }
-        if (bChecked)
+        other = Resolve(otherId);
+        if (!CanReceive(Owner, self) || !CanReceive(Owner, other))
         {
             return;
         }
+        receiver = &self->GetSceneObject();
     }
+    else
+    {
+        // The objects of a destroy that is queued stay in memory until the frame's end.
+        receiver = bSideA ? pair.ObjectA : pair.ObjectB;
+        self = bSideA ? pair.ColliderA : pair.ColliderB;
+        other = bSideA ? pair.ColliderB : pair.ColliderA;
+    }
+    Contact contact = MakeContact(pair, bSideA, self, other);
     const Handle<SceneObject> object(receiver);
     for (int i = first;; ++i)
     {
-        if (!bChecked && !unchanged())
+        if (!bChecked && !IsUnchangedSinceCollect())
         {
             // A callback ran and changed what is live: it may have destroyed the receiver.
             receiver = object.Get();
@@ -921,7 +931,7 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA)
         {
             continue;
         }
-        if (!bChecked && !unchanged())
+        if (!bChecked && !IsUnchangedSinceCollect())
         {
             // An earlier callback may have destroyed, deactivated or moved either side.
             self = Resolve(selfId);

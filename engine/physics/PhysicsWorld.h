@@ -123,7 +123,13 @@ private:
     void OrderPairs();
     void PrefetchPair(std::size_t order) const;
     void DispatchPairs();
-    void Deliver(const Pair& pair, bool bSideA);
+    // Reports a pair to one side that hears `heard`, while nothing changed since the pairs
+    // were collected.
+    void Deliver(const Pair& pair, bool bSideA, std::uint32_t heard);
+    // Reports a pair to one side with every check, from its component `first` on (0: from
+    // the start; later, after a callback changed what is live).
+    void DeliverChecked(const Pair& pair, bool bSideA, int first);
+    static Contact MakeContact(const Pair& pair, bool bSideA, Collider* self, Collider* other);
     // The callback a pair's report calls: trigger entered, contact began or persists.
     static std::uint32_t Heard(const Pair& pair);
     // Nothing went live or dormant and no destroy was queued since the pairs were collected.
