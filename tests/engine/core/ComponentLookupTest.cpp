@@ -82,6 +82,7 @@ TEST(ComponentLookup, ListsSkipDestroyedComponentsAndFollowAddedOnes)
 
     engine.DestroyImmediate(*first);
     EXPECT_EQ(object.GetComponent<Counting>(), dynamic_cast<Counting*>(second));
+    EXPECT_EQ(object.GetComponent<Both>(), second); // a final type, found by its type alone
     engine.Step(0.01f); // the dead one leaves the lists at the end of the frame
     OnlyNaming* third = object.AddComponent<OnlyNaming>();
     found.clear();
