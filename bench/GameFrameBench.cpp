@@ -6,16 +6,16 @@
 // The raw world is a plain btDiscreteDynamicsWorld that mirrors the engine's Bullet world:
 // the same static field (floor, walls, dead-end trigger) and, after every frame that ran a
 // physics step, the same bodies with the same box shapes, placements, velocities, masses,
-// damping, friction, bounce, sleep state and filters (bodies that came into play are added,
-// those that left are removed; the copy is not timed). It is then stepped as many 0.02 s
-// steps as the engine's frame ran. The engine keeps its pooled bodies between uses in
-// Bullet's broadphase, inert (no filter group, off every step's lists); the raw world holds
-// the same inert entries, with the same bounds, since their leaves make the broadphase's
-// tree larger and its searches longer in both. It lives for the whole run, so its pairs and manifolds
-// carry over from step to step as the engine's do; the counters "contacts" and
-// "rawContacts" (contact points after a step) show both worlds touch alike. Merges thin
-// the field out, so twice a second it is filled back (not timed). The lane holds about
-// twenty cubes a layer, so a larger field stands in layers, up to eight high.
+// damping, friction, bounce, sleep state and filters (bodies that came into play are
+// added, those that left are removed; the copy is not timed). It is then stepped as many
+// 0.02 s steps as the engine's frame ran. The engine keeps its pooled bodies between uses
+// in Bullet's broadphase, inert (no filter group, off every step's lists); the raw world
+// holds the same inert entries, with the same bounds, since their leaves make the
+// broadphase's tree larger and its searches longer in both. It lives for the whole run, so
+// its pairs and manifolds carry over from step to step as the engine's do; the counters
+// "contacts" and "rawContacts" (contact points after a step) show both worlds touch alike.
+// Merges thin the field out, so twice a second it is filled back (not timed). The lane
+// holds about twenty cubes a layer, so a larger field stands in layers, up to eight high.
 //
 // Counters: "ratio" is the engine's frame (without drawing) over the raw Bullet steps;
 // "renderRatio" adds the frame renderer drawing through the null device; "frameUs",

@@ -30,7 +30,8 @@ const CurlLibrary* Open()
     if (!handle)
     {
         const char* why = dlerror();
-        Log::Error(std::string(SoName) + " could not be opened (" + (why ? why : "no reason given") + "): every request will fail");
+        Log::Error(std::string(SoName) + " could not be opened (" + (why ? why : "no reason given") +
+                   "): every request will fail");
         return nullptr;
     }
     static CurlLibrary library;

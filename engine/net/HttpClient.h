@@ -1,9 +1,9 @@
 #pragma once
 // The engine's HTTP facility: runs HttpRequests on one libcurl multi handle, made at the
-// first request. The engine
-// polls it once per frame (before the physics steps and updates); a poll moves every
-// transfer on as far as it can without waiting and records the ones that ended, so the
-// frame loop never blocks on the network. Time-outs are enforced by libcurl.
+// first request. The engine polls it once per frame (before the physics steps and
+// updates); a poll moves every transfer on as far as it can without waiting and records
+// the ones that ended, so the frame loop never blocks on the network. Time-outs are
+// enforced by libcurl.
 //
 // Server certificates are always verified against the system's CA store, with host names
 // checked. Tests may trust one extra CA file besides it (SetExtraCaFileForTests); there is

@@ -798,7 +798,7 @@ void PhysicsWorld::DispatchPairs()
         {
             if (!IsUnchangedSinceCollect())
             {
-                DeliverChecked(pair, bSideA, 0);
+                DeliverChecked(pair, bSideA, heard, 0);
             }
             // Until something changes, the hearers collected with the pair are the object's:
             // a side that hears nothing of this report (the floor, the walls) is passed
@@ -831,13 +831,13 @@ bool PhysicsWorld::IsUnchangedSinceCollect() const
     return Owner.GetLiveVersion() == CollectedVersion && !Owner.HasQueuedDestroys();
 }
 
-Contact PhysicsWorld::MakeContact(const Pair& pair, bool bSideA, Collider* self, Collider* other)
+Contact PhysicsWorld::MakeContact(const Pair& pair, bool bSideA)
 {
     Contact contact;
     contact.Point = pair.Point;
     contact.Normal = bSideA ? pair.NormalOnA : -pair.NormalOnA;
-    contact.This = self;
-    contact.Other = other;
+    contact.This = bSideA ? pair.ColliderA : pair.ColliderB;
+    contact.Other = bSideA ? pair.ColliderB : pair.ColliderA;
     return contact;
 }
 
@@ -847,11 +847,10 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA, std::uint32_t heard)
     const int listeners = receiver.GetContactListenerCount();
     if (listeners < 0)
     {
-        DeliverChecked(pair, bSideA, 0); // more listeners than the object keeps a list of
+        DeliverChecked(pair, bSideA, heard, 0); // more listeners than the object keeps a list of
         return;
     }
-    const Contact contact = bSideA ? MakeContact(pair, true, pair.ColliderA, pair.ColliderB)
-                                   : MakeContact(pair, false, pair.ColliderB, pair.ColliderA);
+    const Contact contact = MakeContact(pair, bSideA);
     // Nothing changed since the pairs were collected: the object's list of its live
     // listeners is exact, and is walked until a callback changes what is live.
     for (int k = 0; k < listeners; ++k)
@@ -866,20 +865,22 @@ void PhysicsWorld::Deliver(const Pair& pair, bool bSideA, std::uint32_t heard)
         if (!IsUnchangedSinceCollect())
         {
             // From here on with every check, after the component that was called.
-            DeliverChecked(pair, bSideA, entry.Index + 1);
+            DeliverChecked(pair, bSideA, heard, entry.Index + 1);
             return;
         }
     }
 }
 
-void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, int first)
+void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t heard, int first)
 {
-    const std::uint32_t heard = Heard(pair);
     const ObjectId selfId = bSideA ? pair.A : pair.B;
     const ObjectId otherId = bSideA ? pair.B : pair.A;
-    Collider* self = nullptr;
-    Collider* other = nullptr;
-    SceneObject* receiver = nullptr;
+    // As collected; the objects of a destroy that is queued stay in memory until the
+    // frame's end.
+    Contact contact = MakeContact(pair, bSideA);
+    Collider* self = contact.This;
+    Collider* other = contact.Other;
+    SceneObject* receiver = bSideA ? pair.ObjectA : pair.ObjectB;
     // After a callback of this report (first > 0) everything is looked at again before the
     // next component is called; from the start, both sides are checked here.
     bool bChecked = first == 0;
@@ -897,14 +898,6 @@ void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, int first)
         }
         receiver = &self->GetSceneObject();
     }
-    else
-    {
-        // The objects of a destroy that is queued stay in memory until the frame's end.
-        receiver = bSideA ? pair.ObjectA : pair.ObjectB;
-        self = bSideA ? pair.ColliderA : pair.ColliderB;
-        other = bSideA ? pair.ColliderB : pair.ColliderA;
-    }
-    Contact contact = MakeContact(pair, bSideA, self, other);
     const Handle<SceneObject> object(receiver);
     for (int i = first;; ++i)
     {

@@ -128,8 +128,9 @@ private:
     void Deliver(const Pair& pair, bool bSideA, std::uint32_t heard);
     // Reports a pair to one side with every check, from its component `first` on (0: from
     // the start; later, after a callback changed what is live).
-    void DeliverChecked(const Pair& pair, bool bSideA, int first);
-    static Contact MakeContact(const Pair& pair, bool bSideA, Collider* self, Collider* other);
+    void DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t heard, int first);
+    // One side's view of a pair, with the colliders as collected.
+    static Contact MakeContact(const Pair& pair, bool bSideA);
     // The callback a pair's report calls: trigger entered, contact began or persists.
     static std::uint32_t Heard(const Pair& pair);
     // Nothing went live or dormant and no destroy was queued since the pairs were collected.

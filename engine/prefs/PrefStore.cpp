@@ -67,6 +67,13 @@ bool IsWritable(const std::filesystem::path& file)
     return access(file.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// A write refused although the file and its folder are writable: the header's write
+// version is one SQLite does not know (a damaged byte), which no permission can mend.
+bool IsDamagedReadOnly(int code, const std::filesystem::path& file)
+{
+    return (code & 0xff) == SQLITE_READONLY && IsWritable(file);
+}
+
 std::string Describe(sqlite3* db, int code)
 {
     if (db != nullptr)
@@ -339,12 +346,8 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     store->FilePath = file;
 
     auto fail = [&](int code, bool bSchemaProblem) {
-        // A write refused although the file and its folder are writable: the header's write
-        // version is one SQLite does not know (a damaged byte), which no permission can mend.
-        const bool bDamagedReadOnly =
-            (code & 0xff) == SQLITE_READONLY && IsWritable(file);
-        attempt.bUnusableFile =
-            bSchemaProblem || IsUnusableFileCode(code) || IsDamageOutOfMemory(code) || bDamagedReadOnly;
+        attempt.bUnusableFile = bSchemaProblem || IsUnusableFileCode(code) || IsDamageOutOfMemory(code) ||
+                                IsDamagedReadOnly(code, file);
         attempt.Reason = Describe(store->Db, code);
         store->CloseDatabase();
         return std::move(attempt);
@@ -476,7 +479,7 @@ PrefStore::OpenAttempt PrefStore::TryOpen(const std::filesystem::path& file)
     if (store->LogFrames == 0 && !store->StartLog())
     {
         const int writeCode = sqlite3_extended_errcode(store->Db);
-        if ((writeCode & 0xff) == SQLITE_READONLY && IsWritable(file))
+        if (IsDamagedReadOnly(writeCode, file))
         {
             return fail(writeCode, true);
         }

@@ -8,18 +8,6 @@ namespace tessel
 {
 namespace
 {
-// The RGBA pixels a coverage texture stands for.
-std::vector<std::uint8_t> WhiteWithAlpha(int width, int height, const std::uint8_t* coverage)
-{
-    const auto pixels = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
-    std::vector<std::uint8_t> rgba(pixels * 4, 255);
-    for (std::size_t i = 0; coverage && i < pixels; ++i)
-    {
-        rgba[i * 4 + 3] = coverage[i];
-    }
-    return rgba;
-}
-
 void Put(DrawCommand& command, const char* name, const float* data, std::uint8_t floats)
 {
     // Setting a name again replaces its value, so a command can be reused for the next draw.
@@ -49,15 +37,33 @@ void DrawCommand::SetUniform(const char* name, const glm::vec2& value) { Put(*th
 void DrawCommand::SetUniform(const char* name, const glm::vec3& value) { Put(*this, name, &value.x, 3); }
 void DrawCommand::SetUniform(const char* name, const glm::vec4& value) { Put(*this, name, &value.x, 4); }
 void DrawCommand::SetUniform(const char* name, const glm::mat4& value) { Put(*this, name, &value[0][0], 16); }
+std::vector<std::uint8_t> CoverageAsRgba(int width, int height, const std::uint8_t* coverage)
+{
+    const auto pixels = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    std::vector<std::uint8_t> rgba(pixels * 4, 255);
+    for (std::size_t i = 0; coverage && i < pixels; ++i)
+    {
+        rgba[i * 4 + 3] = coverage[i];
+    }
+    return rgba;
+}
+
 GpuHandle IRenderDevice::CreateCoverageTexture(int width, int height, const std::uint8_t* coverage, bool bSmooth)
 {
-    const std::vector<std::uint8_t> rgba = WhiteWithAlpha(width, height, coverage);
-    return CreateTexture(width, height, coverage ? rgba.data() : nullptr, bSmooth);
+    if (!coverage)
+    {
+        return CreateTexture(width, height, nullptr, bSmooth);
+    }
+    return CreateTexture(width, height, CoverageAsRgba(width, height, coverage).data(), bSmooth);
 }
 
 void IRenderDevice::UpdateCoverageTexture(GpuHandle texture, int width, int height, const std::uint8_t* coverage)
 {
-    const std::vector<std::uint8_t> rgba = WhiteWithAlpha(width, height, coverage);
-    UpdateTexture(texture, width, height, coverage ? rgba.data() : nullptr);
+    if (!coverage)
+    {
+        UpdateTexture(texture, width, height, nullptr);
+        return;
+    }
+    UpdateTexture(texture, width, height, CoverageAsRgba(width, height, coverage).data());
 }
 } // namespace tessel

@@ -102,6 +102,10 @@ struct FrameStats
     std::int64_t Instances = 0;
 };
 
+// The RGBA8 pixels a coverage texture stands for: white, with one coverage byte a pixel
+// (rows from the top) as the alpha.
+std::vector<std::uint8_t> CoverageAsRgba(int width, int height, const std::uint8_t* coverage);
+
 class IRenderDevice
 {
 public:

@@ -304,7 +304,8 @@ void GlRenderDevice::Upload(GpuHandle texture, int width, int height, const std:
     }
     else
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, bCoverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        const GLint internalFormat = bCoverage ? GL_R8 : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     }
     it->second.Width = width;
     it->second.Height = height;

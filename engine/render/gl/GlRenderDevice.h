@@ -1,7 +1,7 @@
 #pragma once
-// IRenderDevice on OpenGL (engine/render/gl/GlFunctions.h): desktop GL 3.3 core, or GLES 3.0 when the
-// current context is an ES one. The device needs a current context for its whole life
-// (create it after the window, destroy it before).
+// IRenderDevice on OpenGL (engine/render/gl/GlFunctions.h): desktop GL 3.3 core, or
+// GLES 3.0 when the current context is an ES one. The device needs a current context for its
+// whole life (create it after the window, destroy it before).
 //
 // Shaders: one body serves both APIs; the device prepends "#version 330 core" or
 // "#version 300 es" and "precision highp float;". Bodies declare their inputs with

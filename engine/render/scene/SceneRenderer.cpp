@@ -79,14 +79,16 @@ SceneRenderer::Shaders::Shaders()
 {
 }
 
-SceneRenderer::~SceneRenderer()
+void SceneRenderer::Shaders::ForgetAll()
 {
-    // Without ReleaseResources the device is taken to be gone already.
-    for (DeviceShader* shader : Programs.All())
+    for (DeviceShader* shader : All())
     {
         shader->Forget();
     }
 }
+
+// Without ReleaseResources the device is taken to be gone already.
+SceneRenderer::~SceneRenderer() { Programs.ForgetAll(); }
 
 void SceneRenderer::Bind(IRenderDevice& device)
 {
@@ -96,10 +98,7 @@ void SceneRenderer::Bind(IRenderDevice& device)
     }
     // Another device: whatever was made on the previous one went with it.
     Meshes.Forget();
-    for (DeviceShader* shader : Programs.All())
-    {
-        shader->Forget();
-    }
+    Programs.ForgetAll();
     bProgramsBuilt = false;
     Device = &device;
 }

@@ -96,7 +96,12 @@ private:
         DeviceShader Background;
         DeviceShader CornerBlend;
 
-        std::array<DeviceShader*, 7> All() { return {&Lit, &Unlit, &Blob, &Billboard, &Ribbon, &Background, &CornerBlend}; }
+        std::array<DeviceShader*, 7> All()
+        {
+            return {&Lit, &Unlit, &Blob, &Billboard, &Ribbon, &Background, &CornerBlend};
+        }
+        // Drops every program without destroying it: its device is taken to be gone.
+        void ForgetAll();
     };
     struct MeshItem
     {

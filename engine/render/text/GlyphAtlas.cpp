@@ -117,16 +117,6 @@ std::optional<AtlasRect> GlyphAtlas::Insert(int width, int height, const std::ui
     return rect;
 }
 
-std::vector<std::uint8_t> GlyphAtlas::GetRgbaPixels() const
-{
-    std::vector<std::uint8_t> rgba(Coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < Coverage.size(); ++i)
-    {
-        rgba[i * 4 + 3] = Coverage[i];
-    }
-    return rgba;
-}
-
 glm::vec4 GlyphAtlas::GetUv(const AtlasRect& rect) const
 {
     const float w = static_cast<float>(Width);

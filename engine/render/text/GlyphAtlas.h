@@ -46,8 +46,6 @@ public:
     std::uint32_t GetRevision() const { return Revision; }
     // Coverage (alpha) of every pixel, rows from the top.
     const std::vector<std::uint8_t>& GetCoverage() const { return Coverage; }
-    // The texture's image: white, with the coverage as alpha (RGBA8, rows from the top).
-    std::vector<std::uint8_t> GetRgbaPixels() const;
     // Texture coordinates of a rect: (u0, v0) of its top-left and (u1, v1) of its bottom-right.
     glm::vec4 GetUv(const AtlasRect& rect) const;
 

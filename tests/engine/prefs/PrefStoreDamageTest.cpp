@@ -70,6 +70,21 @@ void DamageKeyIndex(const std::filesystem::path& file)
     bytes[at + 1] = 'J';
     WriteFile(file, bytes);
 }
+
+// Writes a store holding "Lang" = 3 into `folder`, then `patch` over its header from byte
+// `at` on.
+void WriteStoreWithHeaderPatched(const std::filesystem::path& folder, std::size_t at, const std::string& patch)
+{
+    const std::filesystem::path file = folder / PrefStore::FileName;
+    {
+        auto store = PrefStore::OpenInFolder(folder);
+        store->SetInt("Lang", 3);
+    }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), at + patch.size());
+    bytes.replace(at, patch.size(), patch);
+    WriteFile(file, bytes);
+}
 } // namespace
 
 TEST(PrefStoreDamage, DamagedKeyIndexIsCaughtAtOpenAndEveryReadableEntryCarriedOver)
@@ -191,15 +206,7 @@ TEST(PrefStoreDamage, AStoreWhoseHeaderSaysUnsupportedFormatIsMovedAsideNotKeptI
     // a plain error, "unsupported file format"; the store used to run in memory at every start
     // and leave the file in place, so no setting and no game was ever kept again.
     TempFolder folder;
-    const std::filesystem::path file = folder.Path() / PrefStore::FileName;
-    {
-        auto store = PrefStore::OpenInFolder(folder.Path());
-        store->SetInt("Lang", 3);
-    }
-    std::string bytes = ReadFile(file);
-    ASSERT_GT(bytes.size(), 48u);
-    bytes.replace(44, 4, std::string("\0\0\0\5", 4));
-    WriteFile(file, bytes);
+    ASSERT_NO_FATAL_FAILURE(WriteStoreWithHeaderPatched(folder.Path(), 44, std::string("\0\0\0\5", 4)));
 
     WallClock::ScopedOverride clock(DateTime{2027, 1, 4, 6, 40, 0});
     LogCapture capture;
@@ -277,15 +284,7 @@ TEST(PrefStoreDamage, AStoreWhoseHeaderNamesAnUnknownWriteVersionIsMovedAsideNot
     // the file but refuses every write as "readonly"; the store used to run in memory at every
     // start although the file and its folder are writable.
     TempFolder folder;
-    const std::filesystem::path file = folder.Path() / PrefStore::FileName;
-    {
-        auto store = PrefStore::OpenInFolder(folder.Path());
-        store->SetInt("Lang", 3);
-    }
-    std::string bytes = ReadFile(file);
-    ASSERT_GT(bytes.size(), 20u);
-    bytes[18] = 3;
-    WriteFile(file, bytes);
+    ASSERT_NO_FATAL_FAILURE(WriteStoreWithHeaderPatched(folder.Path(), 18, std::string(1, '\3')));
 
     WallClock::ScopedOverride clock(DateTime{2027, 1, 4, 7, 50, 0});
     LogCapture capture;

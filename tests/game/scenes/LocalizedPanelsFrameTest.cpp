@@ -105,6 +105,14 @@ protected:
         }
     }
 
+    // A returning player's start: the first scene goes on to the game scene.
+    void OpenGameScene()
+    {
+        test::SeedReturningPlayer();
+        TheEngine.GetScenes().LoadScene(FirstSceneName);
+        TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    }
+
     // Draws the current frame and writes it as `name`.png.
     void Draw(const std::string& name)
     {
@@ -198,9 +206,7 @@ TEST_F(LocalizedPanelsFrame, TheTermsPanelInRussian)
 
 TEST_F(LocalizedPanelsFrame, TheGameOverAndLeaderboardPanelsInRussian)
 {
-    test::SeedReturningPlayer();
-    TheEngine.GetScenes().LoadScene(FirstSceneName); // goes on to the game scene
-    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    OpenGameScene();
 
     GameOverPanel* gameOver = TheEngine.FindObjectOfType<GameOverPanel>(true);
     ASSERT_NE(gameOver, nullptr);
@@ -232,9 +238,7 @@ TEST_F(LocalizedPanelsFrame, TheGameOverAndLeaderboardPanelsInRussian)
 
 TEST_F(LocalizedPanelsFrame, TheSettingsAndInfoPanelsInRussian)
 {
-    test::SeedReturningPlayer();
-    TheEngine.GetScenes().LoadScene(FirstSceneName); // goes on to the game scene
-    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    OpenGameScene();
     GameUI* ui = TheEngine.FindObjectOfType<GameUI>();
     ASSERT_NE(ui, nullptr);
 
@@ -258,9 +262,7 @@ TEST_F(LocalizedPanelsFrame, TheSettingsAndInfoPanelsInRussian)
 
 TEST_F(LocalizedPanelsFrame, TheOfferPanelsInRussian)
 {
-    test::SeedReturningPlayer();
-    TheEngine.GetScenes().LoadScene(FirstSceneName); // goes on to the game scene
-    TheEngine.RunUntilRealTime(TheEngine.GetClock().RealTime + 1.2, Frame);
+    OpenGameScene();
     GameUI* ui = TheEngine.FindObjectOfType<GameUI>();
     ASSERT_NE(ui, nullptr);
     struct Offer

@@ -147,6 +147,17 @@ protected:
         return command;
     }
 
+    // One frame of `mesh` drawn with `shader` sampling `texture`, read back.
+    void DrawTextured(GpuHandle shader, GpuHandle mesh, GpuHandle texture)
+    {
+        Device->BeginFrame(Size, Size, Black);
+        DrawCommand command = Command(shader, mesh);
+        command.Texture = texture;
+        Device->Draw(command);
+        Device->EndFrame();
+        Read();
+    }
+
     void Read()
     {
         ASSERT_TRUE(Device->ReadPixels(Pixels, Width, Height));
@@ -435,12 +446,7 @@ TEST_F(GlRenderDeviceTest, TextureRowsStartAtTheTopWithVZero)
         {
             Device->UpdateTexture(texture, 1, 2, c.Rows);
         }
-        Device->BeginFrame(Size, Size, Black);
-        DrawCommand command = Command(shader, mesh);
-        command.Texture = texture;
-        Device->Draw(command);
-        Device->EndFrame();
-        Read();
+        DrawTextured(shader, mesh, texture);
         EXPECT_PRED_FORMAT2(ColorNear, At(32, 4), c.Top);
         EXPECT_PRED_FORMAT2(ColorNear, At(32, 60), c.Bottom);
     }
@@ -483,12 +489,7 @@ void main()
         {
             Device->UpdateCoverageTexture(texture, 1, 2, c.Rows);
         }
-        Device->BeginFrame(Size, Size, Black);
-        DrawCommand command = Command(shader, mesh);
-        command.Texture = texture;
-        Device->Draw(command);
-        Device->EndFrame();
-        Read();
+        DrawTextured(shader, mesh, texture);
         EXPECT_PRED_FORMAT2(ColorNear, At(32, 4), glm::vec4(c.Top, 1.0f, 0.0f, 1.0f));
         EXPECT_PRED_FORMAT2(ColorNear, At(32, 60), glm::vec4(c.Bottom, 1.0f, 0.0f, 1.0f));
     }

@@ -74,7 +74,8 @@ TEST(GlyphAtlasTest, GrowsWhenFullKeepingEveryImageWhereItWasThenRefusesAtItsLar
     }
     // Colour stays white everywhere, so filtering at glyph edges blends towards white;
     // the texture's alpha is the coverage.
-    const std::vector<std::uint8_t> rgba = atlas.GetRgbaPixels();
+    const std::vector<std::uint8_t> rgba =
+        CoverageAsRgba(atlas.GetWidth(), atlas.GetHeight(), atlas.GetCoverage().data());
     ASSERT_EQ(rgba.size(), atlas.GetCoverage().size() * 4);
     for (std::size_t i = 0; i < atlas.GetCoverage().size(); ++i)
     {
