@@ -73,6 +73,7 @@ struct SettingsAndInfoPanelsTest : ::testing::Test
 
     SettingsAndInfoPanelsTest()
     {
+        Vibro::LastVibroTime = 0.0f; // game time starts again with each run's engine
         test::SeedReturningPlayer();
         Start();
     }
