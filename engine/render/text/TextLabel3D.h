@@ -68,5 +68,8 @@ private:
     Font* LaidOutFont = nullptr;
     std::uint32_t LaidOutRevision = 0;
     bool bLaidOut = false;
+    // Its place in the list of live labels while live.
+    static constexpr std::size_t NoSlot = ~std::size_t{0};
+    std::size_t LiveSlot = NoSlot;
 };
 } // namespace tessel
