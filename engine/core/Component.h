@@ -143,6 +143,10 @@ constexpr std::uint32_t CallbacksOf()
         if constexpr (!std::is_same_v<decltype(&T::OnContactStay), decltype(&Listener::OnContactStay)>)
         {
             mask |= HearsContactStay;
+            if constexpr (T::bHearsRestingContacts)
+            {
+                mask |= HearsRestingStay;
+            }
         }
         if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Listener::OnTriggerEnter)>)
         {

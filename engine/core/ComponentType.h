@@ -25,6 +25,8 @@ enum ComponentCallback : std::uint32_t
     HearsContactBegin = 1u << 4,
     HearsContactStay = 1u << 5,
     HearsTriggerEnter = 1u << 6,
+    // Hears OnContactStay also while both sides of the pair rest (see ContactListener.h).
+    HearsRestingStay = 1u << 7,
 };
 
 // Casts of components of one type to the types they are looked up as (GetComponent and

@@ -96,7 +96,7 @@ void SceneObject::UpdateContactHearers()
         Component& component = *Components[i].Part;
         const ComponentType& type = component.GetType();
         const std::uint32_t callbacks = type.Callbacks;
-        const std::uint32_t heard = callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter);
+        const std::uint32_t heard = callbacks & (HearsContactBegin | HearsContactStay | HearsTriggerEnter | HearsRestingStay);
         if (!component.bLive || !type.AsContactListener || heard == 0)
         {
             continue;

@@ -115,9 +115,9 @@ public:
 
     Engine& GetEngine() const { return *OwningEngine; }
 
-    // The contact callbacks (HearsContactBegin, HearsContactStay, HearsTriggerEnter) that
-    // live components of this object override: the physics world skips objects that hear
-    // nothing of a report without looking at their components.
+    // The contact callbacks (HearsContactBegin, HearsContactStay, HearsTriggerEnter,
+    // HearsRestingStay) that live components of this object override: the physics world
+    // skips objects that hear nothing of a report without looking at their components.
     std::uint32_t GetContactHearers() const { return ContactHearers; }
 
     // A live component of this object whose type listens to contacts: the component as its

@@ -9,6 +9,12 @@
 // Bullet keeps a contact point for them (within its contact threshold of 0.02 units).
 // Solid contacts need at least one dynamic body: kinematic bodies and static colliders
 // report none among themselves, but do enter triggers.
+// A pair rests while neither side is awake: both are sleeping bodies or static colliders.
+// Bullet then leaves the pair alone (its contact and both sides' velocities, zero, stay as
+// they are until one side wakes), and a listener type that declares
+//   static constexpr bool bHearsRestingContacts = false;
+// gets no OnContactStay for it meanwhile; the pair goes on, so it does not begin again
+// when a side wakes. By default OnContactStay comes every step, resting or not.
 namespace tessel
 {
 struct Contact;
@@ -19,6 +25,8 @@ class IContactListener
 public:
     // Marks the component types that implement this interface (see ComponentType.h).
     using ContactListenerTag = IContactListener;
+    // Whether OnContactStay comes for resting pairs too (see above); a type may hide it.
+    static constexpr bool bHearsRestingContacts = true;
 
     virtual ~IContactListener() = default;
     virtual void OnContactBegin(const Contact& contact) { (void)contact; }

@@ -46,9 +46,6 @@ btDefaultCollisionConstructionInfo CollisionPools()
 constexpr std::size_t PrefetchAhead = 4;
 constexpr std::size_t CacheLine = 64;
 
-// Smallest size of the key set (a power of two).
-constexpr std::size_t MinKeySlots = 64;
-
 // Contact points the solver has room for per body in Bullet (resting on the floor and
 // pressed against neighbours on every side, a cube has about a dozen).
 constexpr int ReservedContactsPerBody = 16;
@@ -202,10 +199,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     DynamicsWorld->setGravity(ToBt(Gravity));
     CurrentPairs.reserve(InitialPairCapacity);
     PairOrder.reserve(InitialPairCapacity);
+    PreviousOrder.reserve(InitialPairCapacity);
+    Marks.reserve(InitialPairCapacity);
     NewPairs.reserve(InitialPairCapacity);
     MergedPairs.reserve(InitialPairCapacity);
-    KeySlots.reserve(InitialPairCapacity * 2);
-    PreviousKeys.reserve(InitialPairCapacity);
     CurrentWorld = this;
     Owner.SetPhysicsStepper(this);
     // Bodies and colliders that went live before the world existed join it now.
@@ -621,9 +618,12 @@ void PhysicsWorld::CollectPairs()
     btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+    Marks.resize(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold& manifold = *all[i];
+        ManifoldMark& mark = Marks[static_cast<std::size_t>(i)];
+        mark.Key = 0;
         if (manifold.getNumContacts() == 0)
         {
             continue;
@@ -652,9 +652,11 @@ void PhysicsWorld::CollectPairs()
             std::swap(serialA, serialB);
             normalOnA = -normalOnA;
         }
+        mark.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
+        mark.Pair = static_cast<std::uint32_t>(CurrentPairs.size());
         // Filled in place: a record built aside and copied in stalls on its partial writes.
         Pair& pair = CurrentPairs.emplace_back();
-        pair.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
+        pair.Key = mark.Key;
         pair.A = a->GetId();
         pair.B = b->GetId();
         pair.ColliderA = a;
@@ -667,7 +669,10 @@ void PhysicsWorld::CollectPairs()
         pair.HearersB = pair.ObjectB->GetContactHearers();
         pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
         pair.NormalOnA = normalOnA;
+        pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
+        // Bullet's own test for passing a pair over in its step.
+        pair.bResting = !objectA->isActive() && !objectB->isActive();
     }
     OrderPairs();
 }
@@ -675,68 +680,53 @@ void PhysicsWorld::CollectPairs()
 void PhysicsWorld::OrderPairs()
 {
     // Pairs come in Bullet's order and go out by key. Most of them were there last step, in
-    // key order already: they are taken in that order, and only the pairs that began are
-    // sorted and merged in (sorting them all would spend most of its time on mispredicted
-    // branches). The key set is sized to this step's pairs, not to the most there ever were,
-    // so that clearing it stays cheap.
-    std::size_t capacity = MinKeySlots;
-    while (capacity < CurrentPairs.size() * 2)
-    {
-        capacity *= 2;
-    }
-    KeySlots.assign(capacity, KeySlot{});
-    const std::size_t mask = capacity - 1;
-    const auto slotOf = [mask](std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    };
-    for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
-    {
-        Pair& pair = CurrentPairs[i];
-        const std::uint64_t key = pair.Key; // never 0: serials start at 1
-        std::size_t slot = slotOf(key);
-        while (KeySlots[slot].Key != 0 && KeySlots[slot].Key != key)
-        {
-            slot = (slot + 1) & mask;
-        }
-        // A second manifold of the same pair is dropped.
-        pair.bDuplicate = KeySlots[slot].Key != 0;
-        pair.bBegan = !pair.bDuplicate; // until found among last step's
-        if (!pair.bDuplicate)
-        {
-            KeySlots[slot] = {key, static_cast<std::uint32_t>(i)};
-        }
-    }
+    // the same place of Bullet's list of manifolds (which changes only as manifolds come and
+    // go): those are taken in last step's order, which is by key already. Only the others
+    // are sorted and merged in (pairs that began, and pairs whose manifold moved in the list
+    // as others were released), so a steady step neither sorts nor searches.
     PairOrder.clear();
-    for (const std::uint64_t key : PreviousKeys)
+    for (const PairRef& previous : PreviousOrder)
     {
-        std::size_t slot = slotOf(key);
-        while (KeySlots[slot].Key != 0 && KeySlots[slot].Key != key)
+        if (previous.Index < Marks.size() && Marks[previous.Index].Key == previous.Key)
         {
-            slot = (slot + 1) & mask;
+            const std::uint32_t index = Marks[previous.Index].Pair;
+            CurrentPairs[index].bInPlace = true;
+            PairOrder.push_back({previous.Key, index});
         }
-        if (KeySlots[slot].Key == key)
-        {
-            CurrentPairs[KeySlots[slot].Index].bBegan = false;
-            PairOrder.push_back({key, KeySlots[slot].Index});
-        }
+    }
+    if (PairOrder.size() == CurrentPairs.size())
+    {
+        return;
     }
     NewPairs.clear();
     for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
     {
-        if (CurrentPairs[i].bBegan)
+        if (!CurrentPairs[i].bInPlace)
         {
             NewPairs.push_back({CurrentPairs[i].Key, static_cast<std::uint32_t>(i)});
         }
     }
-    if (NewPairs.empty())
-    {
-        return;
-    }
     const auto byKey = [](const PairRef& x, const PairRef& y) { return x.Key < y.Key; };
     std::sort(NewPairs.begin(), NewPairs.end(), byKey);
+    for (const PairRef& ref : NewPairs)
+    {
+        // Touching last step, in another place, or new.
+        CurrentPairs[ref.Index].bBegan = !std::binary_search(PreviousOrder.begin(), PreviousOrder.end(), ref, byKey);
+    }
+    // Merged by key; a second manifold of a pair (a key met twice) is dropped, the one in
+    // place kept.
     MergedPairs.clear();
-    std::merge(PairOrder.begin(), PairOrder.end(), NewPairs.begin(), NewPairs.end(), std::back_inserter(MergedPairs),
-               byKey);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < PairOrder.size() || j < NewPairs.size())
+    {
+        const bool bTakeOld = j == NewPairs.size() || (i < PairOrder.size() && PairOrder[i].Key <= NewPairs[j].Key);
+        const PairRef next = bTakeOld ? PairOrder[i++] : NewPairs[j++];
+        if (MergedPairs.empty() || MergedPairs.back().Key != next.Key)
+        {
+            MergedPairs.push_back(next);
+        }
+    }
     PairOrder.swap(MergedPairs);
 }
 
@@ -787,22 +777,27 @@ void PhysicsWorld::DispatchPairs()
     bDispatching = true;
     for (std::size_t order = 0; order < PairOrder.size(); ++order)
     {
-        PrefetchPair(order);
         const Pair& pair = CurrentPairs[PairOrder[order].Index];
         if (pair.bTrigger && !pair.bBegan)
         {
             continue;
         }
         const std::uint32_t heard = Heard(pair);
+        const bool bUnchanged = IsUnchangedSinceCollect();
+        // Until something changes, the hearers collected with the pair are the objects':
+        // a pair that neither side hears (resting cubes, the floor, the walls) is passed
+        // over here, which is most of them.
+        if (bUnchanged && !((pair.HearersA | pair.HearersB) & heard))
+        {
+            continue;
+        }
+        PrefetchPair(order);
         for (const bool bSideA : {true, false})
         {
             if (!IsUnchangedSinceCollect())
             {
                 DeliverChecked(pair, bSideA, heard, 0);
             }
-            // Until something changes, the hearers collected with the pair are the object's:
-            // a side that hears nothing of this report (the floor, the walls) is passed
-            // over here, which is most of them.
             else if ((bSideA ? pair.HearersA : pair.HearersB) & heard)
             {
                 Deliver(pair, bSideA, heard);
@@ -812,10 +807,10 @@ void PhysicsWorld::DispatchPairs()
     bDispatching = false;
     // Pairs are known by the entry serials of their sides: a collider that left the world
     // comes back with a new serial, so its pairs begin again.
-    PreviousKeys.clear();
+    PreviousOrder.clear();
     for (const PairRef& ref : PairOrder)
     {
-        PreviousKeys.push_back(ref.Key);
+        PreviousOrder.push_back({ref.Key, CurrentPairs[ref.Index].Manifold});
     }
     CurrentPairs.clear();
     PairOrder.clear();
@@ -823,7 +818,15 @@ void PhysicsWorld::DispatchPairs()
 
 std::uint32_t PhysicsWorld::Heard(const Pair& pair)
 {
-    return pair.bTrigger ? HearsTriggerEnter : pair.bBegan ? HearsContactBegin : HearsContactStay;
+    if (pair.bTrigger)
+    {
+        return HearsTriggerEnter;
+    }
+    if (pair.bBegan)
+    {
+        return HearsContactBegin;
+    }
+    return pair.bResting ? HearsRestingStay : HearsContactStay;
 }
 
 bool PhysicsWorld::IsUnchangedSinceCollect() const

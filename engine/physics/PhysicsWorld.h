@@ -92,16 +92,24 @@ private:
         std::uint32_t HearersB = 0;
         glm::vec3 Point{0.0f};
         glm::vec3 NormalOnA{0.0f}; // from B toward A
+        std::uint32_t Manifold = 0; // its manifold's place in Bullet's list
         bool bTrigger = false;
+        bool bResting = false; // neither side awake (see ContactListener.h)
         bool bBegan = false;
-        bool bDuplicate = false; // another manifold of a pair already collected
+        bool bInPlace = false; // its manifold's place held the same pair last step
     };
     // A pair's place in key order: pairs are collected in Bullet's order and dispatched in
-    // the order of their keys (older entries first), which sorting these small records gives.
+    // the order of their keys (older entries first).
     struct PairRef
     {
         std::uint64_t Key = 0;
-        std::uint32_t Index = 0; // into CurrentPairs
+        std::uint32_t Index = 0; // into CurrentPairs; in PreviousOrder, the manifold's place
+    };
+    // The pair a place in Bullet's list of manifolds holds in this step.
+    struct ManifoldMark
+    {
+        std::uint64_t Key = 0;   // 0: none reported
+        std::uint32_t Pair = 0; // into CurrentPairs
     };
 
     void AddBody(Rigidbody& body);
@@ -131,7 +139,7 @@ private:
     void DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t heard, int first);
     // One side's view of a pair, with the colliders as collected.
     static Contact MakeContact(const Pair& pair, bool bSideA);
-    // The callback a pair's report calls: trigger entered, contact began or persists.
+    // The callback a pair's report calls: trigger entered, contact began, persists or rests.
     static std::uint32_t Heard(const Pair& pair);
     // Nothing went live or dormant and no destroy was queued since the pairs were collected.
     bool IsUnchangedSinceCollect() const;
@@ -147,15 +155,9 @@ private:
     std::vector<Collider*> StaticColliders;  // colliders of objects without a body
     std::vector<Pair> CurrentPairs;     // this step's, in Bullet's order
     std::vector<PairRef> PairOrder;     // this step's, by key, one per key
-    std::vector<std::uint64_t> PreviousKeys; // last step's keys, ascending
-    // Scratch of OrderPairs: an open-addressed set of this step's keys, the pairs that began,
-    // and the merge.
-    struct KeySlot
-    {
-        std::uint64_t Key = 0;
-        std::uint32_t Index = 0;
-    };
-    std::vector<KeySlot> KeySlots;
+    std::vector<PairRef> PreviousOrder; // last step's, by key, with their manifolds' places
+    std::vector<ManifoldMark> Marks;    // this step's, by manifold place
+    // Scratch of OrderPairs: the pairs that were not in place, and the merge.
     std::vector<PairRef> NewPairs;
     std::vector<PairRef> MergedPairs;
     std::int64_t Steps = 0;

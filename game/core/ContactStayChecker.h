@@ -13,6 +13,10 @@ public:
     ContactStayChecker() = default;
     ContactStayChecker(const ContactStayChecker&) = default;
 
+    // Two resting cubes both stand still: the merge test cannot pass between them, and all
+    // else it does was done at the first report, so it is not repeated until one moves.
+    static constexpr bool bHearsRestingContacts = false;
+
     tessel::Handle<game::CubeCollider> CubeCollider;
 
     void OnContactStay(const tessel::Contact& contact) override;

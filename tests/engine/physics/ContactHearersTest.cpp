@@ -61,7 +61,7 @@ TEST_F(ContactHearers, FollowComponentsAddedEnabledAndDisabledDuringPlay)
     EXPECT_EQ(object.GetContactHearers(), 0u);
 
     StayCounter& stays = *object.AddComponent<StayCounter>();
-    EXPECT_EQ(object.GetContactHearers(), static_cast<std::uint32_t>(HearsContactStay));
+    EXPECT_EQ(object.GetContactHearers(), static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay));
     Steps(10);
     EXPECT_EQ(stays.Stays, 10);
 
@@ -72,7 +72,8 @@ TEST_F(ContactHearers, FollowComponentsAddedEnabledAndDisabledDuringPlay)
 
     BeginCounter& begins = *object.AddComponent<BeginCounter>();
     stays.SetEnabled(true);
-    EXPECT_EQ(object.GetContactHearers(), static_cast<std::uint32_t>(HearsContactStay | HearsContactBegin));
+    EXPECT_EQ(object.GetContactHearers(),
+              static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay | HearsContactBegin));
     Steps(5);
     EXPECT_EQ(stays.Stays, 15);
     EXPECT_EQ(begins.Begins, 0) << "the contact began before it listened";

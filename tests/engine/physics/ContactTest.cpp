@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 using namespace tessel;
@@ -129,6 +132,88 @@ TEST_F(ContactTest, RestingBoxPersistsWithStaticFloor)
     Steps(10);
     EXPECT_EQ(CountEvents(ContactKind::Stay, "Box", "Floor"), 10);
     EXPECT_EQ(CountEvents(ContactKind::Stay, "Floor", "Box"), 10);
+}
+
+// Pairs are reported in the order their colliders entered the world, whatever Bullet's own
+// order, and pairs that go on while others end (their manifolds leave Bullet's list, which
+// moves the others in it) go on: they do not begin again.
+TEST_F(ContactTest, PairsComeInEntryOrderAndGoOnWhileOthersEnd)
+{
+    MakeFloor();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 6; ++i)
+    {
+        // Apart, each on the floor only; made from right to left, so that the broadphase
+        // does not find them in the order they entered.
+        boxes.push_back(&MakeBox("Box" + std::to_string(i), glm::vec3(10.0f - 3.0f * i, 0.5f, 0.0f)));
+        Record(boxes.back()->GetSceneObject());
+    }
+    Steps(5);
+    const auto staysOfLastStep = [this]() {
+        std::vector<std::string> order;
+        for (const ContactEvent& event : Events)
+        {
+            if (event.Step == World.StepCount() - 1)
+            {
+                EXPECT_EQ(event.Kind, ContactKind::Stay) << event.Self;
+                order.push_back(event.Self);
+            }
+        }
+        return order;
+    };
+    Events.clear();
+    Steps(1);
+    EXPECT_EQ(staysOfLastStep(), (std::vector<std::string>{"Box0", "Box1", "Box2", "Box3", "Box4", "Box5"}));
+
+    Game.Destroy(boxes[0]->GetSceneObject());
+    Game.Destroy(boxes[3]->GetSceneObject());
+    for (int step = 0; step < 3; ++step)
+    {
+        Events.clear();
+        Steps(1);
+        EXPECT_EQ(staysOfLastStep(), (std::vector<std::string>{"Box1", "Box2", "Box4", "Box5"}));
+    }
+}
+
+// Hears every contact callback except the persisting ones of resting pairs.
+class RestlessRecorder final : public ContactRecorder
+{
+public:
+    using ContactRecorder::ContactRecorder;
+    static constexpr bool bHearsRestingContacts = false;
+};
+
+TEST_F(ContactTest, RestingPairsGoOnUnheardByListenersThatHideThem)
+{
+    MakeFloor();
+    Rigidbody& low = MakeBox("Low", glm::vec3(0.0f, 0.5f, 0.0f));
+    Rigidbody& top = MakeBox("Top", glm::vec3(0.0f, 1.5f, 0.0f));
+    Record(top.GetSceneObject(), 0);
+    top.GetSceneObject().AddComponent<RestlessRecorder>(Events, 1);
+    const auto heard = [this](int listener, ContactKind kind) {
+        int count = 0;
+        for (const ContactEvent& event : Events)
+        {
+            count += (event.Listener == listener && event.Kind == kind && event.Other == "Low") ? 1 : 0;
+        }
+        return count;
+    };
+    Steps(300); // settles and sleeps
+    ASSERT_TRUE(low.IsSleeping() && top.IsSleeping());
+    EXPECT_EQ(heard(1, ContactKind::Begin), 1);
+    Events.clear();
+    Steps(10);
+    EXPECT_EQ(heard(0, ContactKind::Stay), 10);
+    EXPECT_EQ(heard(1, ContactKind::Stay), 0);
+
+    // Woken, the pair is heard again, as going on: it does not begin again.
+    Events.clear();
+    top.AddForce(glm::vec3(0.0f, -1.0f, 0.0f));
+    Steps(3);
+    ASSERT_FALSE(top.IsSleeping());
+    EXPECT_EQ(heard(1, ContactKind::Stay), 3);
+    EXPECT_EQ(heard(0, ContactKind::Stay), 3);
+    EXPECT_EQ(heard(0, ContactKind::Begin) + heard(1, ContactKind::Begin), 0);
 }
 
 TEST_F(ContactTest, TriggerReportsEnteredOnceToBothSidesAndStopsNothing)
