@@ -59,5 +59,4 @@ btCollisionShape& Collider::GetShape()
     return *Shape;
 }
 
-bool Collider::SyncShape(const glm::vec3& worldScale) { return ResizeShape(GetShape(), worldScale); }
 } // namespace tessel

@@ -45,7 +45,7 @@ public:
     // Engine side (used by the physics world).
     btCollisionShape& GetShape();
     // Brings the shape to the current size fields and world scale; true when it changed.
-    bool SyncShape(const glm::vec3& worldScale);
+    bool SyncShape(const glm::vec3& worldScale) { return ResizeShape(Shape ? *Shape : GetShape(), worldScale); }
     // Serial of the static collider's latest entry into the world.
     std::uint32_t GetWorldEntry() const { return WorldEntry; }
 
@@ -64,8 +64,14 @@ private:
     std::unique_ptr<btCollisionObject> StaticObject; // while this is a static collider
     PhysicsWorld* StaticWorld = nullptr;              // world holding StaticObject
     Rigidbody* ShapeUser = nullptr;
-    glm::vec3 PlacedPosition{0.0f};
-    glm::quat PlacedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What a static collider last gave Bullet: while its transform's placement stamp and
+    // these stay the same, it is not placed again.
+    std::uint64_t PlacedStamp = ~std::uint64_t{0};
+    glm::vec3 PlacedScale{1.0f};
+    glm::vec3 PlacedOffset{0.0f};
+    float PlacedFriction = 0.0f;
+    float PlacedBounce = 0.0f;
+    bool bPlacedTrigger = false;
     std::uint32_t WorldEntry = 0;
     bool bLeaving = false; // inside OnDisable
 };

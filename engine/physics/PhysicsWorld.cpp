@@ -484,7 +484,8 @@ void PhysicsWorld::PlaceStatic(Collider& collider)
     const Transform& transform = collider.GetTransform();
     const glm::vec3 position = transform.GetPosition();
     const glm::quat rotation = transform.GetRotation();
-    const glm::vec3 center = collider.ShapeOffset(transform.GetLossyScale());
+    const glm::vec3 scale = transform.GetLossyScale();
+    const glm::vec3 center = collider.ShapeOffset(scale);
     object.setWorldTransform(bullet::MakeTransform(position + rotation * center, rotation));
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.bIsTrigger)
@@ -495,8 +496,28 @@ void PhysicsWorld::PlaceStatic(Collider& collider)
     object.setUserIndex2(collider.bIsTrigger ? 1 : 0);
     object.setFriction(collider.Friction);
     object.setRestitution(collider.Bounce);
-    collider.PlacedPosition = position;
-    collider.PlacedRotation = rotation;
+    collider.PlacedStamp = transform.GetPlacementStamp();
+    collider.PlacedScale = scale;
+    collider.PlacedOffset = center;
+    collider.PlacedFriction = collider.Friction;
+    collider.PlacedBounce = collider.Bounce;
+    collider.bPlacedTrigger = collider.bIsTrigger;
+}
+
+void PhysicsWorld::PlaceStaticIfChanged(Collider& collider)
+{
+    // Walls and floors rarely move: one stamp and the public fields are compared, and the
+    // world placement is worked out again only after a change.
+    const Transform& transform = collider.GetTransform();
+    const bool bMoved = transform.GetPlacementStamp() != collider.PlacedStamp;
+    const glm::vec3 scale = bMoved ? transform.GetLossyScale() : collider.PlacedScale;
+    const bool bResized = collider.SyncShape(scale);
+    if (bMoved || bResized || collider.ShapeOffset(scale) != collider.PlacedOffset ||
+        collider.bIsTrigger != collider.bPlacedTrigger || collider.Friction != collider.PlacedFriction ||
+        collider.Bounce != collider.PlacedBounce)
+    {
+        PlaceStatic(collider);
+    }
 }
 
 void PhysicsWorld::StepPhysics(float seconds)
@@ -540,7 +561,7 @@ void PhysicsWorld::PushPlacements()
         const bool bTouched = stamp != body->PlacedStamp;
         const glm::vec3 scale = bTouched ? transform.GetLossyScale() : body->PlacedScale;
         bool bResized = false;
-        if (body->ShapeCollider && body->ShapeCollider->CanBeDynamic() && body->ShapeCollider->SyncShape(scale))
+        if (body->bShapeFollowsScale && body->ShapeCollider->SyncShape(scale))
         {
             body->ApplyMass();
             bResized = true;
@@ -571,9 +592,7 @@ void PhysicsWorld::PushPlacements()
     }
     for (Collider* collider : StaticColliders)
     {
-        const Transform& transform = collider->GetTransform();
-        collider->SyncShape(transform.GetLossyScale());
-        PlaceStatic(*collider);
+        PlaceStaticIfChanged(*collider);
     }
 }
 

@@ -123,6 +123,7 @@ private:
     void Unpark(Rigidbody& body);
     void SetStatic(Collider& collider, bool bInWorld);
     void PlaceStatic(Collider& collider);
+    void PlaceStaticIfChanged(Collider& collider);
     void PrefetchBody(std::size_t index) const;
     void PushPlacements();
     void PullPlacements();

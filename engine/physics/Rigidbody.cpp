@@ -83,6 +83,7 @@ Rigidbody::~Rigidbody()
     {
         ShapeCollider->ShapeUser = nullptr;
         ShapeCollider = nullptr;
+        bShapeFollowsScale = false;
     }
 }
 
@@ -361,17 +362,6 @@ void Rigidbody::ApplyCollisionFlags()
     bFlagsTrigger = bTrigger;
 }
 
-void Rigidbody::RefreshCollisionFlags()
-{
-    const Collider* collider = ShapeCollider;
-    if (collider && collider == FlagsFrom && collider->bIsTrigger == bFlagsTrigger &&
-        collider->Friction == FlagsFriction && collider->Bounce == FlagsBounce)
-    {
-        return;
-    }
-    ApplyCollisionFlags();
-}
-
 void Rigidbody::UseShapeOf(Collider* collider)
 {
     if (collider == ShapeCollider)
@@ -383,6 +373,7 @@ void Rigidbody::UseShapeOf(Collider* collider)
         ShapeCollider->ShapeUser = nullptr;
     }
     ShapeCollider = collider;
+    bShapeFollowsScale = collider && collider->CanBeDynamic();
     btCollisionShape* shape = &EmptyShape();
     if (collider)
     {

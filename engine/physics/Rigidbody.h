@@ -13,6 +13,7 @@
 // its contacts) until something touches or pushes it. Works without a physics world too
 // (values are kept; nothing moves).
 #include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -109,7 +110,15 @@ private:
     void ApplyCollisionFlags();
     // ApplyCollisionFlags when the shaping collider's trigger flag, friction or bounce
     // differ from those last applied (each step; Bullet's side is not read otherwise).
-    void RefreshCollisionFlags();
+    void RefreshCollisionFlags()
+    {
+        const Collider* collider = ShapeCollider;
+        if (!collider || collider != FlagsFrom || collider->bIsTrigger != bFlagsTrigger ||
+            collider->Friction != FlagsFriction || collider->Bounce != FlagsBounce)
+        {
+            ApplyCollisionFlags();
+        }
+    }
     void UseShapeOf(Collider* collider);
     void PushPlacement(bool bTeleport);
     void PullPlacement();
@@ -123,6 +132,7 @@ private:
     Transform* Placement = nullptr;
     PhysicsWorld* ParkedIn = nullptr; // out of the world but still in its Bullet world
     Collider* ShapeCollider = nullptr;
+    bool bShapeFollowsScale = false; // ShapeCollider gives the body its shape (it can be dynamic)
     // What ApplyCollisionFlags last gave Bullet, and from which collider.
     const Collider* FlagsFrom = nullptr;
     float FlagsFriction = 0.0f;
