@@ -154,6 +154,9 @@ public:
     // Counts every component going live or dormant (enabled, disabled, its object activated,
     // deactivated or destroyed): while it stays the same, whatever was live still is.
     std::uint64_t GetLiveVersion() const { return LiveVersion; }
+    // Counts every change to what the objects' components hear of contacts (see
+    // SceneObject::GetContactHearers): while it stays the same, so do all of them.
+    std::uint64_t GetContactHearersVersion() const { return ContactHearersVersion; }
 
     // Delivers OnApplicationPause(bPaused) to every enabled component of the loaded scenes.
     void SetApplicationPaused(bool bPaused);
@@ -219,6 +222,7 @@ private:
     IPhysicsStepper* Physics = nullptr;
     double FixedAccumulator = 0.0;
     std::uint64_t LiveVersion = 0;
+    std::uint64_t ContactHearersVersion = 0;
     bool bInFrame = false;
     bool bPaused = false;
     bool bShuttingDown = false;

@@ -113,6 +113,7 @@ void SceneObject::UpdateContactHearers()
     }
     ContactHearers = hearers;
     ContactListenerCount = listeners;
+    ++OwningEngine->ContactHearersVersion;
 }
 
 void SceneObject::PropagateActive(bool bActive)

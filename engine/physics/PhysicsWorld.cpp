@@ -198,9 +198,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     DynamicsWorld = &Parts->World;
     DynamicsWorld->setGravity(ToBt(Gravity));
     CurrentPairs.reserve(InitialPairCapacity);
+    PreviousPairs.reserve(InitialPairCapacity);
     PairOrder.reserve(InitialPairCapacity);
     PreviousOrder.reserve(InitialPairCapacity);
     Marks.reserve(InitialPairCapacity);
+    PreviousMarks.reserve(InitialPairCapacity);
     NewPairs.reserve(InitialPairCapacity);
     MergedPairs.reserve(InitialPairCapacity);
     CurrentWorld = this;
@@ -630,10 +632,16 @@ void PhysicsWorld::PullPlacements()
 
 void PhysicsWorld::CollectPairs()
 {
+    // Last step's pairs are kept aside: a pair that rested through the step is copied over.
+    CurrentPairs.swap(PreviousPairs);
     CurrentPairs.clear();
+    Marks.swap(PreviousMarks);
     // Colliders in Bullet's world are live: until something goes live or dormant, or a
     // destroy is queued, the pairs' colliders need no checks before their callbacks.
     CollectedVersion = Owner.GetLiveVersion();
+    // Unless a component that hears contacts came or went, the objects hear what they did.
+    const bool bHearersAsBefore = Owner.GetContactHearersVersion() == CollectedHearersVersion;
+    CollectedHearersVersion = Owner.GetContactHearersVersion();
     btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
@@ -641,7 +649,9 @@ void PhysicsWorld::CollectPairs()
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold& manifold = *all[i];
-        ManifoldMark& mark = Marks[static_cast<std::size_t>(i)];
+        const auto place = static_cast<std::size_t>(i);
+        ManifoldMark& mark = Marks[place];
+        mark.Manifold = &manifold;
         mark.Key = 0;
         if (manifold.getNumContacts() == 0)
         {
@@ -663,16 +673,41 @@ void PhysicsWorld::CollectPairs()
         // The entry serial and the trigger flag ride on the Bullet objects (user indices).
         auto serialA = static_cast<std::uint32_t>(objectA->getUserIndex());
         auto serialB = static_cast<std::uint32_t>(objectB->getUserIndex());
-        const btManifoldPoint& point = manifold.getContactPoint(0);
-        glm::vec3 normalOnA = ToGlm(point.m_normalWorldOnB);
-        if (serialB < serialA)
+        const bool bSwapped = serialB < serialA;
+        if (bSwapped)
         {
             std::swap(a, b);
             std::swap(serialA, serialB);
-            normalOnA = -normalOnA;
         }
         mark.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
         mark.Pair = static_cast<std::uint32_t>(CurrentPairs.size());
+        // Bullet's own test for passing a pair over in its step.
+        const bool bResting = !objectA->isActive() && !objectB->isActive();
+        // The same manifold in the same place with the same key holds the same two entries.
+        // Resting at the last collection and now, neither side was awake in the step between,
+        // so Bullet left the manifold as it was: last step's record stands, with only what
+        // code may have changed since read again (the trigger flag; the objects' hearers,
+        // which are read from the objects, all over memory, only when any changed).
+        if (bResting && place < PreviousMarks.size())
+        {
+            const ManifoldMark& previous = PreviousMarks[place];
+            if (previous.Manifold == &manifold && previous.Key == mark.Key && PreviousPairs[previous.Pair].bResting)
+            {
+                Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous.Pair]);
+                if (!bHearersAsBefore)
+                {
+                    pair.HearersA = pair.ObjectA->GetContactHearers();
+                    pair.HearersB = pair.ObjectB->GetContactHearers();
+                }
+                pair.Manifold = static_cast<std::uint32_t>(i);
+                pair.bTrigger = bTrigger;
+                pair.bBegan = false;
+                pair.bInPlace = false;
+                continue;
+            }
+        }
+        const btManifoldPoint& point = manifold.getContactPoint(0);
+        const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
         // Filled in place: a record built aside and copied in stalls on its partial writes.
         Pair& pair = CurrentPairs.emplace_back();
         pair.Key = mark.Key;
@@ -687,11 +722,12 @@ void PhysicsWorld::CollectPairs()
         pair.HearersA = pair.ObjectA->GetContactHearers();
         pair.HearersB = pair.ObjectB->GetContactHearers();
         pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        pair.NormalOnA = normalOnA;
+        pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
-        // Bullet's own test for passing a pair over in its step.
-        pair.bResting = !objectA->isActive() && !objectB->isActive();
+        pair.bResting = bResting;
+        pair.bBegan = false;
+        pair.bInPlace = false;
     }
     OrderPairs();
 }
@@ -831,7 +867,6 @@ void PhysicsWorld::DispatchPairs()
     {
         PreviousOrder.push_back({ref.Key, CurrentPairs[ref.Index].Manifold});
     }
-    CurrentPairs.clear();
     PairOrder.clear();
 }
 

@@ -79,24 +79,27 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
+    // Every field is written as the pair is collected, or copied from last step's record of
+    // it (zeroing the records first would cost more than their filling).
     struct Pair
     {
-        std::uint64_t Key = 0; // entry serials of both sides, the lower one first
-        ObjectId A;            // collider with the lower serial
+        Pair() {} // the fields are left for CollectPairs to write
+        std::uint64_t Key;   // entry serials of both sides, the lower one first
+        ObjectId A;          // collider with the lower serial
         ObjectId B;
-        Collider* ColliderA = nullptr; // valid while the engine's live version is CollectedVersion
-        Collider* ColliderB = nullptr;
-        SceneObject* ObjectA = nullptr; // the colliders' objects, valid as the colliders are
-        SceneObject* ObjectB = nullptr;
-        std::uint32_t HearersA = 0; // the objects' contact hearers when collected
-        std::uint32_t HearersB = 0;
-        glm::vec3 Point{0.0f};
-        glm::vec3 NormalOnA{0.0f}; // from B toward A
-        std::uint32_t Manifold = 0; // its manifold's place in Bullet's list
-        bool bTrigger = false;
-        bool bResting = false; // neither side awake (see ContactListener.h)
-        bool bBegan = false;
-        bool bInPlace = false; // its manifold's place held the same pair last step
+        Collider* ColliderA; // valid while the engine's live version is CollectedVersion
+        Collider* ColliderB;
+        SceneObject* ObjectA; // the colliders' objects, valid as the colliders are
+        SceneObject* ObjectB;
+        std::uint32_t HearersA; // the objects' contact hearers when collected
+        std::uint32_t HearersB;
+        glm::vec3 Point;
+        glm::vec3 NormalOnA;    // from B toward A
+        std::uint32_t Manifold; // its manifold's place in Bullet's list
+        bool bTrigger;
+        bool bResting; // neither side awake (see ContactListener.h)
+        bool bBegan;
+        bool bInPlace; // its manifold's place held the same pair last step
     };
     // A pair's place in key order: pairs are collected in Bullet's order and dispatched in
     // the order of their keys (older entries first).
@@ -105,11 +108,12 @@ private:
         std::uint64_t Key = 0;
         std::uint32_t Index = 0; // into CurrentPairs; in PreviousOrder, the manifold's place
     };
-    // The pair a place in Bullet's list of manifolds holds in this step.
+    // What a place in Bullet's list of manifolds holds after a step.
     struct ManifoldMark
     {
-        std::uint64_t Key = 0;   // 0: none reported
-        std::uint32_t Pair = 0; // into CurrentPairs
+        const void* Manifold = nullptr;
+        std::uint64_t Key = 0;  // of its pair; 0: none reported
+        std::uint32_t Pair = 0; // into that step's pairs
     };
 
     void AddBody(Rigidbody& body);
@@ -155,14 +159,17 @@ private:
     std::vector<Rigidbody*> ParkedBodies;    // out of the world, still in Bullet
     std::vector<Collider*> StaticColliders;  // colliders of objects without a body
     std::vector<Pair> CurrentPairs;     // this step's, in Bullet's order
+    std::vector<Pair> PreviousPairs;    // last step's
     std::vector<PairRef> PairOrder;     // this step's, by key, one per key
     std::vector<PairRef> PreviousOrder; // last step's, by key, with their manifolds' places
-    std::vector<ManifoldMark> Marks;    // this step's, by manifold place
+    std::vector<ManifoldMark> Marks;         // this step's, by manifold place
+    std::vector<ManifoldMark> PreviousMarks; // last step's
     // Scratch of OrderPairs: the pairs that were not in place, and the merge.
     std::vector<PairRef> NewPairs;
     std::vector<PairRef> MergedPairs;
     std::int64_t Steps = 0;
     std::uint64_t CollectedVersion = 0; // the engine's live version when the pairs were collected
+    std::uint64_t CollectedHearersVersion = 0; // and its contact hearers' version
     std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
     bool bDispatching = false;
 };
