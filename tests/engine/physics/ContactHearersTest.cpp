@@ -52,39 +52,48 @@ protected:
     }
 };
 
+// Also while the pair rests (the box asleep on the floor), when its report is taken over from
+// the step before.
 TEST_F(ContactHearers, FollowComponentsAddedEnabledAndDisabledDuringPlay)
 {
-    MakeFloor();
-    Rigidbody& box = MakeBox("Box", glm::vec3(0.0f, 0.5f, 0.0f));
-    SceneObject& object = box.GetSceneObject();
-    Steps(5); // resting on the floor
-    EXPECT_EQ(object.GetContactHearers(), 0u);
+    for (const int settle : {5, 200})
+    {
+        SCOPED_TRACE(settle);
+        SceneObject& floor = MakeFloor();
+        Rigidbody& box = MakeBox("Box", glm::vec3(0.0f, 0.5f, 0.0f));
+        SceneObject& object = box.GetSceneObject();
+        Steps(settle); // resting on the floor, asleep after the longer wait
+        EXPECT_EQ(box.IsSleeping(), settle > 100);
+        EXPECT_EQ(object.GetContactHearers(), 0u);
 
-    StayCounter& stays = *object.AddComponent<StayCounter>();
-    EXPECT_EQ(object.GetContactHearers(), static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay));
-    Steps(10);
-    EXPECT_EQ(stays.Stays, 10);
+        StayCounter& stays = *object.AddComponent<StayCounter>();
+        EXPECT_EQ(object.GetContactHearers(), static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay));
+        Steps(10);
+        EXPECT_EQ(stays.Stays, 10);
 
-    stays.SetEnabled(false);
-    EXPECT_EQ(object.GetContactHearers(), 0u);
-    Steps(5);
-    EXPECT_EQ(stays.Stays, 10);
+        stays.SetEnabled(false);
+        EXPECT_EQ(object.GetContactHearers(), 0u);
+        Steps(5);
+        EXPECT_EQ(stays.Stays, 10);
 
-    BeginCounter& begins = *object.AddComponent<BeginCounter>();
-    stays.SetEnabled(true);
-    EXPECT_EQ(object.GetContactHearers(),
-              static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay | HearsContactBegin));
-    Steps(5);
-    EXPECT_EQ(stays.Stays, 15);
-    EXPECT_EQ(begins.Begins, 0) << "the contact began before it listened";
+        BeginCounter& begins = *object.AddComponent<BeginCounter>();
+        stays.SetEnabled(true);
+        EXPECT_EQ(object.GetContactHearers(),
+                  static_cast<std::uint32_t>(HearsContactStay | HearsRestingStay | HearsContactBegin));
+        Steps(5);
+        EXPECT_EQ(stays.Stays, 15);
+        EXPECT_EQ(begins.Begins, 0) << "the contact began before it listened";
 
-    // Away and back: the pair begins again, and each hears its own kind of report.
-    object.SetActive(false);
-    EXPECT_EQ(object.GetContactHearers(), 0u);
-    object.SetActive(true);
-    Steps(3);
-    EXPECT_EQ(begins.Begins, 1);
-    EXPECT_EQ(stays.Stays, 17);
+        // Away and back: the pair begins again, and each hears its own kind of report.
+        object.SetActive(false);
+        EXPECT_EQ(object.GetContactHearers(), 0u);
+        object.SetActive(true);
+        Steps(3);
+        EXPECT_EQ(begins.Begins, 1);
+        EXPECT_EQ(stays.Stays, 17);
+        Game.DestroyImmediate(object);
+        Game.DestroyImmediate(floor);
+    }
 }
 
 // Objects keep a short list of their live listeners (more than fit are walked one by one):
