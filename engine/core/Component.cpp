@@ -15,6 +15,19 @@ const std::string& Component::GetTag() const { return GetSceneObject().GetTag();
 
 bool Component::CompareTag(std::string_view tag) const { return GetSceneObject().CompareTag(tag); }
 
+void Component::SetUpdateEnabled(bool bEnabled)
+{
+    if (bUpdateOff != bEnabled)
+    {
+        return;
+    }
+    bUpdateOff = !bEnabled;
+    if (bLive && (Type->Callbacks & CallsUpdate))
+    {
+        Owner->GetEngine().SetUpdating(*this, bEnabled);
+    }
+}
+
 void Component::SetEnabled(bool enabled)
 {
     if (bEnabled == enabled)

@@ -50,6 +50,12 @@ public:
     // Enabled and on an object that is active in the hierarchy: the component is live.
     bool IsActiveAndEnabled() const { return bLive; }
 
+    // Whether a type that overrides Update has it called each frame while live (on unless
+    // turned off). A component with nothing to do can leave the frame's walk, costing the
+    // frame nothing, and join it again; the setting stays through disabling.
+    bool IsUpdateEnabled() const { return !bUpdateOff; }
+    void SetUpdateEnabled(bool bEnabled);
+
     template <class T>
     T* GetComponent() const;
 
@@ -93,6 +99,7 @@ private:
     bool bAwoken = false;
     bool bStarted = false;
     bool bLive = false; // OnEnable delivered and OnDisable not yet
+    bool bUpdateOff = false;
     int ListSlots[3] = {-1, -1, -1};
     int TypeListSlots[2] = {-1, -1}; // places in the engine's lists of its type (ComponentTypeLists)
     int RoutineCount = 0;

@@ -237,7 +237,7 @@ void Engine::GoLive(Component& component)
     {
         component.Owner->UpdateContactHearers();
     }
-    if (callbacks & CallsUpdate)
+    if ((callbacks & CallsUpdate) && !component.bUpdateOff)
     {
         Updates.Add(component);
     }
@@ -254,6 +254,18 @@ void Engine::GoLive(Component& component)
         PendingStarts.emplace_back(&component);
     }
     component.OnEnable();
+}
+
+void Engine::SetUpdating(Component& component, bool bUpdating)
+{
+    if (bUpdating)
+    {
+        Updates.Add(component);
+    }
+    else
+    {
+        Updates.Remove(component);
+    }
 }
 
 void Engine::GoDormant(Component& component)

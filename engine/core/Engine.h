@@ -185,6 +185,8 @@ private:
     void WakeComponent(Component& component);
     void GoLive(Component& component);
     void GoDormant(Component& component);
+    // A live component whose type overrides Update joins or leaves the frame's walk.
+    void SetUpdating(Component& component, bool bUpdating);
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Bury(SceneObject& object);

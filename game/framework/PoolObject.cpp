@@ -16,12 +16,19 @@ void PoolObject::Init(std::string tagToSet, std::int32_t idToSet)
 
 std::string PoolObject::ToString() const { return fmt::format("{0} {1} Time: {2}", PoolTag, PoolID, ActivationTime); }
 
-void PoolObject::OnEnable() { ActivationTime = tessel::Time::TimeSinceLevelLoad(); }
+void PoolObject::OnEnable()
+{
+    ActivationTime = tessel::Time::TimeSinceLevelLoad();
+    // Most copies (the cubes) have no lifetime: they stay off the frame's walk, where a field
+    // of them would cost every frame for nothing.
+    SetUpdateEnabled(Lifetime > 0.0f);
+}
 
 void PoolObject::Update()
 {
     if (Lifetime <= 0.0f)
     {
+        SetUpdateEnabled(false);
         return;
     }
     Timer += tessel::Time::DeltaTime();

@@ -19,6 +19,8 @@ public:
     // Time since the scene loaded when the copy was last enabled, seconds.
     float ActivationTime = 0.0f;
     // When above 0, the copy returns itself to its pool after being active this long (seconds).
+    // Taken when the copy is enabled: a copy out without one is not visited each frame, and
+    // one given a Lifetime while it is out counts it from when it is next handed out.
     float Lifetime = -1.0f;
     // Active time accumulated toward Lifetime; reset only when the lifetime runs out, so a
     // copy returned early resumes the count the next time it is handed out.

@@ -133,6 +133,39 @@ TEST_F(LifecycleTest, EnableDisableAndHierarchy)
     EXPECT_FALSE(recorder->IsActiveAndEnabled());
 }
 
+TEST_F(LifecycleTest, UpdateCanLeaveTheFrameAndComeBackThroughDisabling)
+{
+    SceneObject& object = TestEngine.CreateObject("O");
+    Recorder* recorder = object.AddComponent<Recorder>("R");
+    TestEngine.Step(0.005f);
+    // A frame's callbacks but the physics steps' (which come every few frames).
+    const auto framesCallbacks = [&]() {
+        Journal.clear();
+        TestEngine.Step(0.005f);
+        std::erase(Journal, std::string("R.FixedUpdate"));
+        return Journal;
+    };
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.Update", "R.LateUpdate"}));
+    recorder->SetUpdateEnabled(false);
+    EXPECT_FALSE(recorder->IsUpdateEnabled());
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.LateUpdate"}));
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(true);
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.LateUpdate"}));
+    recorder->SetUpdateEnabled(true);
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.Update", "R.LateUpdate"}));
+
+    // From inside its own Update: the frame goes on, the next one has no Update.
+    recorder->Hook = [](Recorder& self, const char* what) {
+        if (std::string(what) == "Update")
+        {
+            self.SetUpdateEnabled(false);
+        }
+    };
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.Update", "R.LateUpdate"}));
+    EXPECT_EQ(framesCallbacks(), (Lines{"R.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, StartWaitsUntilEnabledAndRunsOnce)
 {
     SceneObject& object = TestEngine.CreateObject("A");

@@ -325,6 +325,18 @@ TEST(PoolCases, LifetimeReturnsTheCopyAfterThatMuchActiveTime)
              ASSERT_EQ(Take("CubePrefab"), copy);
          },
          1, true},
+        {"a lifetime taken away while out stops the count", 2.0f,
+         [](Engine&, SceneObject* copy) { Pooled(copy).Lifetime = -1.0f; }, 200, false},
+        // The lifetime is taken when the copy is handed out.
+        {"a lifetime given while out counts from the next hand-out", -1.0f,
+         [](Engine& engine, SceneObject* copy) {
+             Pooled(copy).Lifetime = 2.0f;
+             engine.RunFrames(20, 0.5f);
+             ASSERT_TRUE(copy->IsActiveSelf());
+             PoolDestroy(copy);
+             ASSERT_EQ(Take("CubePrefab"), copy);
+         },
+         3, true},
     };
     for (const Case& c : cases)
     {
