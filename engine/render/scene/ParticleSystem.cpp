@@ -90,6 +90,13 @@ void ParticleSystem::Update()
 
 void ParticleSystem::Advance(float seconds)
 {
+    // A frame of frozen game time (a panel over the game) ages and moves nothing, and every
+    // particle is younger than its lifetime after the last advance: only a burst due or a
+    // carried emission has anything to do.
+    if (seconds == 0.0f && !bBurstDue && EmitCarry < 1.0f)
+    {
+        return;
+    }
     // Age and move the live particles; the dead ones leave by swapping with the last.
     for (std::size_t i = 0; i < Particles.size();)
     {

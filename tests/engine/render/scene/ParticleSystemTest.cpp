@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace tessel;
 
@@ -124,6 +125,29 @@ TEST_F(ParticleSystemTest, SimulationSpeedScalesHowLongTheEffectTakes)
         Time::SetTimeScale(1.0f);
         TheEngine.Step(Frame);
     }
+}
+
+// Frozen game time (a panel over the game) holds every particle where it is; a burst that is
+// due still comes out, and the effect goes on when time runs again.
+TEST_F(ParticleSystemTest, FrozenTimeHoldsTheParticlesButNotADueBurst)
+{
+    ParticleSystem& system = MakeBurst(12);
+    Time::SetTimeScale(0.0f);
+    system.Play();
+    TheEngine.Step(Frame);
+    ASSERT_EQ(system.GetParticleCount(), 12);
+    const std::vector<Particle> held(system.GetParticles().begin(), system.GetParticles().end());
+    TheEngine.RunFrames(30, Frame);
+    ASSERT_EQ(system.GetParticleCount(), 12);
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ(system.GetParticles()[i].Position, held[i].Position);
+        EXPECT_EQ(system.GetParticles()[i].Age, 0.0f);
+    }
+    Time::SetTimeScale(1.0f);
+    TheEngine.Step(Frame);
+    EXPECT_GT(system.GetParticles()[0].Age, 0.0f);
+    EXPECT_LT(FramesUntilStopped(system), 61);
 }
 
 TEST_F(ParticleSystemTest, RateEmitsOnlyDuringTheDurationUnlessLooping)
