@@ -24,6 +24,15 @@ float NormalizeDegrees(float degrees)
     return d >= 360.0f ? 0.0f : d;
 }
 
+// Most parents (a field's holder, a panel's root) are moved but neither turned nor scaled:
+// carrying a point or a turn through them is the same arithmetic without the rotation and
+// the division, whose results it gives exactly.
+bool IsUnturnedAndUnscaled(const glm::quat& rotation, const glm::vec3& scale)
+{
+    return rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f &&
+           scale == glm::vec3(1.0f);
+}
+
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b)
 {
     glm::vec3 r;
@@ -113,6 +122,10 @@ glm::vec3 Transform::ToWorldPoint(const glm::vec3& local) const
 glm::vec3 Transform::ToLocalPoint(const glm::vec3& world) const
 {
     const glm::vec3 inParent = Parent ? Parent->ToLocalPoint(world) : world;
+    if (IsUnturnedAndUnscaled(LocalRotation, LocalScale))
+    {
+        return inParent - LocalPosition;
+    }
     return SafeDivide(glm::inverse(LocalRotation) * (inParent - LocalPosition), LocalScale);
 }
 
@@ -141,7 +154,10 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     if (Parent)
     {
         LocalPosition = Parent->ToLocalPoint(position);
-        LocalRotation = glm::normalize(glm::inverse(Parent->GetRotation()) * r);
+        const glm::quat parentRotation = Parent->GetRotation();
+        LocalRotation = parentRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                            ? glm::normalize(r)
+                            : glm::normalize(glm::inverse(parentRotation) * r);
     }
     else
     {

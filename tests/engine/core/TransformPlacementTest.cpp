@@ -58,6 +58,31 @@ TEST(TransformPlacement, WorldPointsMatchTheMatricesAndRoundTrip)
                local);
 }
 
+// Under parents that are moved but neither turned nor scaled (a field's holder), placing a
+// child gives exactly what carrying it through each level does: an offset per level.
+TEST(TransformPlacement, PlacingUnderMovedOnlyParentsIsExact)
+{
+    Engine engine;
+    Transform& holder = engine.CreateObject("Holder").GetTransform();
+    Transform& inner = engine.CreateObject("Inner").GetTransform();
+    Transform& child = engine.CreateObject("Child").GetTransform();
+    inner.SetParent(&holder, false);
+    child.SetParent(&inner, false);
+    holder.SetLocalPosition({0.1f, -3.7f, 12.3f});
+    inner.SetLocalPosition({-0.35f, 0.05f, 1.9f});
+    const glm::vec3 position{1.234f, 0.517f, -7.89f};
+    const glm::quat rotation = glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f));
+    child.SetPositionAndRotation(position, rotation);
+    EXPECT_EQ(child.GetLocalPosition(), (position - glm::vec3(0.1f, -3.7f, 12.3f)) - glm::vec3(-0.35f, 0.05f, 1.9f));
+    EXPECT_EQ(child.GetLocalRotation(), glm::normalize(glm::normalize(rotation)));
+
+    // Turned, the parent carries the point through its rotation again.
+    inner.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    child.SetPositionAndRotation(position, rotation);
+    ExpectNear(child.GetPosition(), position);
+    ExpectNear(child.GetLocalPosition(), glm::vec3(glm::inverse(inner.GetLocalToWorldMatrix()) * glm::vec4(position, 1.0f)));
+}
+
 TEST(TransformPlacement, StampsChangeWithEveryWriteAlongTheChainOnly)
 {
     Engine engine;
