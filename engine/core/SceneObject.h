@@ -26,7 +26,23 @@ public:
     void SetName(std::string name) { Name = std::move(name); }
     const std::string& GetTag() const { return Tag; }
     void SetTag(std::string tag) { Tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return Tag == tag; }
+    // Compared in line, not by a call into the C library: contact rules ask it of every
+    // touching neighbour each step, and tags are a few letters.
+    bool CompareTag(std::string_view tag) const
+    {
+        if (Tag.size() != tag.size())
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < tag.size(); ++i)
+        {
+            if (Tag[i] != tag[i])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
 
     bool IsActiveSelf() const { return bActiveSelf; }
     bool IsActiveInHierarchy() const { return bActiveInHierarchy; }

@@ -259,15 +259,19 @@ void DesktopAdNetwork::Tick()
 {
     const std::int64_t frame = Time::FrameCount();
     const double now = Time::RealTimeAsDouble() + TimeSlack;
-    // Due calls leave the queue before any runs: a callback may queue new ones.
-    const auto firstDue = std::stable_partition(Queue.begin(), Queue.end(), [&](const PendingCall& call) {
-        return call.Frame > frame || call.RealTime > now;
-    });
-    std::vector<PendingCall> due(std::make_move_iterator(firstDue), std::make_move_iterator(Queue.end()));
-    Queue.erase(firstDue, Queue.end());
-    for (PendingCall& call : due)
+    const auto isWaiting = [&](const PendingCall& call) { return call.Frame > frame || call.RealTime > now; };
+    // Most frames nothing is due: the queue is only looked through then (partitioning it
+    // takes a buffer from the heap).
+    if (!std::all_of(Queue.begin(), Queue.end(), isWaiting))
     {
-        call.Call();
+        // Due calls leave the queue before any runs: a callback may queue new ones.
+        const auto firstDue = std::stable_partition(Queue.begin(), Queue.end(), isWaiting);
+        std::vector<PendingCall> due(std::make_move_iterator(firstDue), std::make_move_iterator(Queue.end()));
+        Queue.erase(firstDue, Queue.end());
+        for (PendingCall& call : due)
+        {
+            call.Call();
+        }
     }
     if (Video && !Video->bRewarded && VideoSeconds() + TimeSlack >= Settings.VideoSeconds)
     {

@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,9 @@ struct Queue
 {
     std::mutex Mutex;
     std::vector<Posted> Items;
+    // Items.size(), readable without the lock: most frames find nothing posted and need not
+    // take it.
+    std::atomic<std::size_t> Count{0};
     std::thread::id Main;
     Handle<MainThreadWork> Runner;
 };
@@ -45,6 +49,10 @@ std::vector<Posted> TakeDue(std::int64_t frame)
 {
     Queue& queue = TheQueue();
     std::vector<Posted> due;
+    if (queue.Count.load(std::memory_order_acquire) == 0)
+    {
+        return due;
+    }
     std::lock_guard<std::mutex> lock(queue.Mutex);
     std::vector<Posted> kept;
     for (Posted& item : queue.Items)
@@ -52,6 +60,7 @@ std::vector<Posted> TakeDue(std::int64_t frame)
         (item.Frame < frame ? due : kept).push_back(std::move(item));
     }
     queue.Items = std::move(kept);
+    queue.Count.store(queue.Items.size(), std::memory_order_release);
     return due;
 }
 } // namespace
@@ -63,6 +72,7 @@ void MainThread::Post(std::function<void()> work)
     const std::int64_t frame = bOnMain ? Time::FrameCount() : -1;
     std::lock_guard<std::mutex> lock(queue.Mutex);
     queue.Items.push_back({frame, std::move(work)});
+    queue.Count.store(queue.Items.size(), std::memory_order_release);
 }
 
 void MainThread::Attach()
