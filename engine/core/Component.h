@@ -242,6 +242,12 @@ T* CastComponent(Component& component)
     entry.Offset = result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(&component) : 0;
     return result;
 }
+
+template <class T>
+const T* CastComponent(const Component& component)
+{
+    return CastComponent<T>(const_cast<Component&>(component));
+}
 } // namespace detail
 
 template <class T>

@@ -290,13 +290,15 @@ void PhysicsWorld::Reconcile(SceneObject& object)
     const auto counts = [bObjectActive](const Component& component, bool bLeaving) {
         return component.IsAlive() && component.IsEnabled() && !(bLeaving && bObjectActive);
     };
+    // Components are told apart through their types' cast memos: pooled copies come and go
+    // during play, and asking RTTI for every component of each is most of what that costs.
     Rigidbody* shapedBody = nullptr; // gets the shape, in the world or not
     Collider* shapeCollider = nullptr;
     const int count = object.GetComponentCount();
     for (int i = 0; i < count; ++i)
     {
         Component& component = object.GetComponentAt(i);
-        if (auto* body = dynamic_cast<Rigidbody*>(&component))
+        if (auto* body = detail::CastComponent<Rigidbody>(component))
         {
             if (counts(*body, body->bLeaving))
             {
@@ -310,7 +312,7 @@ void PhysicsWorld::Reconcile(SceneObject& object)
                 }
             }
         }
-        else if (auto* collider = dynamic_cast<Collider*>(&component))
+        else if (auto* collider = detail::CastComponent<Collider>(component))
         {
             if (!shapeCollider && counts(*collider, collider->bLeaving))
             {
@@ -322,7 +324,7 @@ void PhysicsWorld::Reconcile(SceneObject& object)
     for (int i = 0; i < count; ++i)
     {
         Component& component = object.GetComponentAt(i);
-        if (auto* body = dynamic_cast<Rigidbody*>(&component))
+        if (auto* body = detail::CastComponent<Rigidbody>(component))
         {
             if (body != activeBody && body->World)
             {
@@ -334,7 +336,7 @@ void PhysicsWorld::Reconcile(SceneObject& object)
                 AddBody(*body);
             }
         }
-        else if (auto* collider = dynamic_cast<Collider*>(&component))
+        else if (auto* collider = detail::CastComponent<Collider>(component))
         {
             SetStatic(*collider, bObjectActive && !shapedBody && counts(*collider, collider->bLeaving));
         }

@@ -18,7 +18,7 @@ void ForEachEnabledGroup(const SceneObject& object, Visit visit)
         for (int i = 0; i < holder.GetComponentCount(); ++i)
         {
             const Component& component = holder.GetComponentAt(i);
-            const auto* group = component.IsAlive() ? dynamic_cast<const CanvasGroup*>(&component) : nullptr;
+            const auto* group = component.IsAlive() ? detail::CastComponent<CanvasGroup>(component) : nullptr;
             if (group && group->IsEnabled())
             {
                 visit(*group);

@@ -17,7 +17,7 @@ bool HasLiveHandler(const SceneObject& object)
     for (int i = 0; i < object.GetComponentCount(); ++i)
     {
         const Component& component = object.GetComponentAt(i);
-        if (component.IsAlive() && component.IsActiveAndEnabled() && dynamic_cast<const IPointerHandler*>(&component))
+        if (component.IsAlive() && component.IsActiveAndEnabled() && detail::CastComponent<IPointerHandler>(component))
         {
             return true;
         }
@@ -160,7 +160,7 @@ void PointerEventSystem::Deliver(const PointerEventData& data, Callback callback
     for (int i = 0; i < target->GetComponentCount(); ++i)
     {
         Component& component = target->GetComponentAt(i);
-        if (component.IsAlive() && dynamic_cast<IPointerHandler*>(&component))
+        if (component.IsAlive() && detail::CastComponent<IPointerHandler>(component))
         {
             handlers.emplace_back(&component);
         }
@@ -172,7 +172,7 @@ void PointerEventSystem::Deliver(const PointerEventData& data, Callback callback
         {
             continue;
         }
-        IPointerHandler& handler = *dynamic_cast<IPointerHandler*>(component);
+        IPointerHandler& handler = *detail::CastComponent<IPointerHandler>(*component);
         switch (callback)
         {
         case Callback::Down:

@@ -19,7 +19,7 @@ bool SubtreeBlocksRaycasts(const SceneObject& object)
     for (int i = 0; i < object.GetComponentCount(); ++i)
     {
         const Component& component = object.GetComponentAt(i);
-        const auto* group = component.IsAlive() ? dynamic_cast<const CanvasGroup*>(&component) : nullptr;
+        const auto* group = component.IsAlive() ? detail::CastComponent<CanvasGroup>(component) : nullptr;
         if (group && group->IsEnabled() && !group->bBlocksRaycasts)
         {
             return false;
@@ -38,7 +38,7 @@ void CollectHits(const SceneObject& object, glm::vec2 canvasPoint, std::vector<G
     for (int i = 0; i < object.GetComponentCount(); ++i)
     {
         Component& component = object.GetComponentAt(i);
-        auto* graphic = component.IsAlive() ? dynamic_cast<Graphic*>(&component) : nullptr;
+        auto* graphic = component.IsAlive() ? detail::CastComponent<Graphic>(component) : nullptr;
         const RectTransform* rect = graphic ? graphic->GetRectTransform() : nullptr;
         if (graphic && graphic->IsActiveAndEnabled() && graphic->bRaycastTarget && rect &&
             rect->GetCanvasRect().Contains(canvasPoint))
