@@ -15,16 +15,16 @@ const std::string& Component::GetTag() const { return GetSceneObject().GetTag();
 
 bool Component::CompareTag(std::string_view tag) const { return GetSceneObject().CompareTag(tag); }
 
-void Component::SetUpdateEnabled(bool bEnabled)
+void Component::SetUpdateEnabled(bool bUpdating)
 {
-    if (bUpdateOff != bEnabled)
+    if (bUpdateOff != bUpdating)
     {
         return;
     }
-    bUpdateOff = !bEnabled;
+    bUpdateOff = !bUpdating;
     if (bLive && (Type->Callbacks & CallsUpdate))
     {
-        Owner->GetEngine().SetUpdating(*this, bEnabled);
+        Owner->GetEngine().SetUpdating(*this, bUpdating);
     }
 }
 

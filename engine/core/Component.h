@@ -54,7 +54,7 @@ public:
     // turned off). A component with nothing to do can leave the frame's walk, costing the
     // frame nothing, and join it again; the setting stays through disabling.
     bool IsUpdateEnabled() const { return !bUpdateOff; }
-    void SetUpdateEnabled(bool bEnabled);
+    void SetUpdateEnabled(bool bUpdating);
 
     template <class T>
     T* GetComponent() const;
