@@ -200,6 +200,9 @@ TEST_F(ContactTest, RestingPairsGoOnUnheardByListenersThatHideThem)
     };
     Steps(300); // settles and sleeps
     ASSERT_TRUE(low.IsSleeping() && top.IsSleeping());
+    // Sleeping bodies stand still (what lets a rule that compares speeds leave them out).
+    EXPECT_EQ(low.GetVelocity(), glm::vec3(0.0f));
+    EXPECT_EQ(top.GetVelocity(), glm::vec3(0.0f));
     EXPECT_EQ(heard(1, ContactKind::Begin), 1);
     Events.clear();
     Steps(10);
