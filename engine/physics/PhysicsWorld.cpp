@@ -682,7 +682,7 @@ void PhysicsWorld::CollectPairs()
             std::swap(serialA, serialB);
         }
         mark.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
-        mark.Pair = static_cast<std::uint32_t>(CurrentPairs.size());
+        mark.PairIndex = static_cast<std::uint32_t>(CurrentPairs.size());
         // Bullet's own test for passing a pair over in its step.
         const bool bResting = !objectA->isActive() && !objectB->isActive();
         // The same manifold in the same place with the same key holds the same two entries.
@@ -693,9 +693,9 @@ void PhysicsWorld::CollectPairs()
         if (bResting && place < PreviousMarks.size())
         {
             const ManifoldMark& previous = PreviousMarks[place];
-            if (previous.Manifold == &manifold && previous.Key == mark.Key && PreviousPairs[previous.Pair].bResting)
+            if (previous.Manifold == &manifold && previous.Key == mark.Key && PreviousPairs[previous.PairIndex].bResting)
             {
-                Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous.Pair]);
+                Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous.PairIndex]);
                 if (!bHearersAsBefore)
                 {
                     pair.HearersA = pair.ObjectA->GetContactHearers();
@@ -746,7 +746,7 @@ void PhysicsWorld::OrderPairs()
     {
         if (previous.Index < Marks.size() && Marks[previous.Index].Key == previous.Key)
         {
-            const std::uint32_t index = Marks[previous.Index].Pair;
+            const std::uint32_t index = Marks[previous.Index].PairIndex;
             CurrentPairs[index].bInPlace = true;
             PairOrder.push_back({previous.Key, index});
         }

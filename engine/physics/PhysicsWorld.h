@@ -113,7 +113,7 @@ private:
     {
         const void* Manifold = nullptr;
         std::uint64_t Key = 0;  // of its pair; 0: none reported
-        std::uint32_t Pair = 0; // into that step's pairs
+        std::uint32_t PairIndex = 0; // into that step's pairs
     };
 
     void AddBody(Rigidbody& body);

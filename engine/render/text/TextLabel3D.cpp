@@ -6,10 +6,18 @@ namespace tessel
 {
 namespace
 {
-std::vector<Handle<TextLabel3D>>& LiveLabels()
+// The live labels in the order they were enabled, with gaps where labels were disabled
+// since the list was last closed up.
+struct LiveList
 {
-    static std::vector<Handle<TextLabel3D>> labels;
-    return labels;
+    std::vector<Handle<TextLabel3D>> Labels;
+    std::size_t Gaps = 0;
+};
+
+LiveList& LiveLabels()
+{
+    static LiveList list;
+    return list;
 }
 } // namespace
 
@@ -23,27 +31,37 @@ TextLabel3D::TextLabel3D(const TextLabel3D& other)
 
 void TextLabel3D::OnEnable()
 {
-    LiveSlot = LiveLabels().size();
-    LiveLabels().emplace_back(this);
+    LiveList& list = LiveLabels();
+    // Closed up here too once gaps are half the list, so that it stays bounded where
+    // nothing draws the labels (headless runs), at a constant cost a label on average.
+    if (list.Gaps > 0 && list.Gaps * 2 >= list.Labels.size())
+    {
+        CloseGaps(nullptr);
+    }
+    LiveSlot = list.Labels.size();
+    list.Labels.emplace_back(this);
 }
 
 void TextLabel3D::OnDisable()
 {
     // Emptied in place, in constant time (a merge takes a cube's six labels away while
-    // hundreds are live); the next walk closes the gaps, keeping the order.
-    std::vector<Handle<TextLabel3D>>& labels = LiveLabels();
-    if (LiveSlot < labels.size() && labels[LiveSlot].Get() == this)
+    // hundreds are live); the gap is closed later, keeping the order.
+    LiveList& list = LiveLabels();
+    if (LiveSlot < list.Labels.size() && list.Labels[LiveSlot].Get() == this)
     {
-        labels[LiveSlot] = Handle<TextLabel3D>();
+        list.Labels[LiveSlot] = Handle<TextLabel3D>();
+        ++list.Gaps;
     }
     LiveSlot = NoSlot;
 }
 
-void TextLabel3D::GetLiveLabels(std::vector<TextLabel3D*>& out)
+void TextLabel3D::GetLiveLabels(std::vector<TextLabel3D*>& out) { CloseGaps(&out); }
+
+void TextLabel3D::CloseGaps(std::vector<TextLabel3D*>* out)
 {
-    std::vector<Handle<TextLabel3D>>& labels = LiveLabels();
+    LiveList& list = LiveLabels();
     std::size_t kept = 0;
-    for (const Handle<TextLabel3D>& handle : labels)
+    for (const Handle<TextLabel3D>& handle : list.Labels)
     {
         TextLabel3D* label = handle.Get();
         if (!label)
@@ -51,12 +69,13 @@ void TextLabel3D::GetLiveLabels(std::vector<TextLabel3D*>& out)
             continue; // disabled, or destroyed with its engine
         }
         label->LiveSlot = kept;
-        labels[kept++] = handle;
-        if (label->IsActiveAndEnabled())
+        list.Labels[kept++] = handle;
+        if (out && label->IsActiveAndEnabled())
         {
-            out.push_back(label);
+            out->push_back(label);
         }
     }
-    labels.resize(kept);
+    list.Labels.resize(kept);
+    list.Gaps = 0;
 }
 } // namespace tessel

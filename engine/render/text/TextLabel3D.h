@@ -57,6 +57,8 @@ public:
 
 private:
     friend class TextRenderer3D;
+    // Closes up the list of live labels (in order), handing the live ones to `out` if given.
+    static void CloseGaps(std::vector<TextLabel3D*>* out);
     // The last layout, in local units, and what it was made from.
     std::vector<GlyphQuad> Quads;
     std::string LaidOutText;

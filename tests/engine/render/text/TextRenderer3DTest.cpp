@@ -225,6 +225,40 @@ TEST_F(TextRenderer3DTest, OnlyLiveLabelsWithSomethingToShowAreDrawn)
     EXPECT_EQ(Device.GetStats().Triangles, 16);
 }
 
+// Labels taken away and brought back again and again (pooled cubes) where nothing draws
+// them (headless runs) keep the list of live labels bounded, and draw in the order they came
+// back.
+TEST_F(TextRenderer3DTest, LabelsComingAndGoingWithoutDrawsStayBoundedAndInOrder)
+{
+    std::vector<TextLabel3D*> labels;
+    for (const char* text : {"2", "4", "8"})
+    {
+        labels.push_back(&AddLabel(text));
+    }
+    const auto cycle = [&labels](int times) {
+        for (int i = 0; i < times; ++i)
+        {
+            for (TextLabel3D* label : labels)
+            {
+                label->GetSceneObject().SetActive(false);
+                label->GetSceneObject().SetActive(true);
+            }
+        }
+    };
+    TheEngine.Step(1.0f / 60.0f); // started
+    cycle(100);                   // the lists have their room now
+    {
+        tessel::testing::AllocationCounter counter;
+        cycle(10000);
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    labels[0]->SetEnabled(false);
+    labels[0]->SetEnabled(true);
+    std::vector<TextLabel3D*> live;
+    TextLabel3D::GetLiveLabels(live);
+    EXPECT_EQ(live, (std::vector<TextLabel3D*>{labels[1], labels[2], labels[0]}));
+}
+
 TEST_F(TextRenderer3DTest, UnchangedLabelsDrawWithoutAllocatingEvenWhenTheyMove)
 {
     std::vector<TextLabel3D*> labels;
