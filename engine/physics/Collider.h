@@ -29,6 +29,17 @@ public:
     float Friction = 0.6f;
     float Bounce = 0.0f; // restitution, 0 (no bounce) to 1
 
+    // What of the fields above Bullet is given (a body's or a static object's flags,
+    // friction and restitution); compared each step to tell when to give it again.
+    struct Material
+    {
+        bool bTrigger = false;
+        float Friction = 0.0f;
+        float Bounce = 0.0f;
+        friend bool operator==(const Material&, const Material&) = default;
+    };
+    Material GetMaterial() const { return {bIsTrigger, Friction, Bounce}; }
+
     // The enabled body this collider shapes, or nullptr (static collider or unused).
     Rigidbody* GetAttachedRigidbody() const { return ShapeUser; }
 
@@ -69,9 +80,7 @@ private:
     std::uint64_t PlacedStamp = ~std::uint64_t{0};
     glm::vec3 PlacedScale{1.0f};
     glm::vec3 PlacedOffset{0.0f};
-    float PlacedFriction = 0.0f;
-    float PlacedBounce = 0.0f;
-    bool bPlacedTrigger = false;
+    Material PlacedMaterial;
     std::uint32_t WorldEntry = 0;
     bool bLeaving = false; // inside OnDisable
 };

@@ -503,9 +503,7 @@ void PhysicsWorld::PlaceStatic(Collider& collider)
     collider.PlacedStamp = transform.GetPlacementStamp();
     collider.PlacedScale = scale;
     collider.PlacedOffset = center;
-    collider.PlacedFriction = collider.Friction;
-    collider.PlacedBounce = collider.Bounce;
-    collider.bPlacedTrigger = collider.bIsTrigger;
+    collider.PlacedMaterial = collider.GetMaterial();
 }
 
 void PhysicsWorld::PlaceStaticIfChanged(Collider& collider)
@@ -517,8 +515,7 @@ void PhysicsWorld::PlaceStaticIfChanged(Collider& collider)
     const glm::vec3 scale = bMoved ? transform.GetLossyScale() : collider.PlacedScale;
     const bool bResized = collider.SyncShape(scale);
     if (bMoved || bResized || collider.ShapeOffset(scale) != collider.PlacedOffset ||
-        collider.bIsTrigger != collider.bPlacedTrigger || collider.Friction != collider.PlacedFriction ||
-        collider.Bounce != collider.PlacedBounce)
+        collider.GetMaterial() != collider.PlacedMaterial)
     {
         PlaceStatic(collider);
     }
@@ -690,44 +687,41 @@ void PhysicsWorld::CollectPairs()
         // so Bullet left the manifold as it was: last step's record stands, with only what
         // code may have changed since read again (the trigger flag; the objects' hearers,
         // which are read from the objects, all over memory, only when any changed).
-        if (bResting && place < PreviousMarks.size())
+        const ManifoldMark* previous = place < PreviousMarks.size() ? &PreviousMarks[place] : nullptr;
+        if (bResting && previous && previous->Manifold == &manifold && previous->Key == mark.Key &&
+            PreviousPairs[previous->PairIndex].bResting)
         {
-            const ManifoldMark& previous = PreviousMarks[place];
-            if (previous.Manifold == &manifold && previous.Key == mark.Key && PreviousPairs[previous.PairIndex].bResting)
+            Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous->PairIndex]);
+            if (!bHearersAsBefore)
             {
-                Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous.PairIndex]);
-                if (!bHearersAsBefore)
-                {
-                    pair.HearersA = pair.ObjectA->GetContactHearers();
-                    pair.HearersB = pair.ObjectB->GetContactHearers();
-                }
-                pair.Manifold = static_cast<std::uint32_t>(i);
-                pair.bTrigger = bTrigger;
-                pair.bBegan = false;
-                pair.bInPlace = false;
-                continue;
+                pair.HearersA = pair.ObjectA->GetContactHearers();
+                pair.HearersB = pair.ObjectB->GetContactHearers();
             }
         }
-        const btManifoldPoint& point = manifold.getContactPoint(0);
-        const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
-        // Filled in place: a record built aside and copied in stalls on its partial writes.
-        Pair& pair = CurrentPairs.emplace_back();
-        pair.Key = mark.Key;
-        pair.A = a->GetId();
-        pair.B = b->GetId();
-        pair.ColliderA = a;
-        pair.ColliderB = b;
-        // Read here, where the loads of successive pairs overlap, rather than in the
-        // dispatch, where each waits behind the callbacks before it.
-        pair.ObjectA = &a->GetSceneObject();
-        pair.ObjectB = &b->GetSceneObject();
-        pair.HearersA = pair.ObjectA->GetContactHearers();
-        pair.HearersB = pair.ObjectB->GetContactHearers();
-        pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
+        else
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(0);
+            const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
+            // Filled in place: a record built aside and copied in stalls on its partial writes.
+            Pair& pair = CurrentPairs.emplace_back();
+            pair.Key = mark.Key;
+            pair.A = a->GetId();
+            pair.B = b->GetId();
+            pair.ColliderA = a;
+            pair.ColliderB = b;
+            // Read here, where the loads of successive pairs overlap, rather than in the
+            // dispatch, where each waits behind the callbacks before it.
+            pair.ObjectA = &a->GetSceneObject();
+            pair.ObjectB = &b->GetSceneObject();
+            pair.HearersA = pair.ObjectA->GetContactHearers();
+            pair.HearersB = pair.ObjectB->GetContactHearers();
+            pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
+            pair.bResting = bResting;
+        }
+        Pair& pair = CurrentPairs.back();
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
-        pair.bResting = bResting;
         pair.bBegan = false;
         pair.bInPlace = false;
     }

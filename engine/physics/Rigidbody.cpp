@@ -355,11 +355,9 @@ void Rigidbody::ApplyCollisionFlags()
     {
         Body->setFriction(ShapeCollider->Friction);
         Body->setRestitution(ShapeCollider->Bounce);
-        FlagsFriction = ShapeCollider->Friction;
-        FlagsBounce = ShapeCollider->Bounce;
+        AppliedMaterial = ShapeCollider->GetMaterial();
     }
     FlagsFrom = ShapeCollider;
-    bFlagsTrigger = bTrigger;
 }
 
 void Rigidbody::UseShapeOf(Collider* collider)

@@ -113,8 +113,7 @@ private:
     void RefreshCollisionFlags()
     {
         const Collider* collider = ShapeCollider;
-        if (!collider || collider != FlagsFrom || collider->bIsTrigger != bFlagsTrigger ||
-            collider->Friction != FlagsFriction || collider->Bounce != FlagsBounce)
+        if (!collider || collider != FlagsFrom || collider->GetMaterial() != AppliedMaterial)
         {
             ApplyCollisionFlags();
         }
@@ -135,9 +134,7 @@ private:
     bool bShapeFollowsScale = false; // ShapeCollider gives the body its shape (it can be dynamic)
     // What ApplyCollisionFlags last gave Bullet, and from which collider.
     const Collider* FlagsFrom = nullptr;
-    float FlagsFriction = 0.0f;
-    float FlagsBounce = 0.0f;
-    bool bFlagsTrigger = false;
+    Collider::Material AppliedMaterial;
     float Mass = 1.0f;
     float Drag = 0.0f;
     float AngularDrag = 0.05f;
