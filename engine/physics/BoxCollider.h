@@ -21,6 +21,9 @@ protected:
     bool ResizeShape(btCollisionShape& shape, const glm::vec3& worldScale) override;
 
 private:
+    // The shape's size, and the size and world scale it was made from.
     glm::vec3 AppliedHalfExtents{-1.0f};
+    glm::vec3 AppliedSize{-1.0f};
+    glm::vec3 AppliedScale{0.0f};
 };
 } // namespace tessel

@@ -197,10 +197,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Owner(engine)
     Parts = std::make_unique<BulletParts>();
     DynamicsWorld = &Parts->World;
     DynamicsWorld->setGravity(ToBt(Gravity));
-    CurrentPairs.reserve(InitialPairCapacity);
-    PreviousPairs.reserve(InitialPairCapacity);
+    Records.reserve(InitialPairCapacity);
+    FreeRecords.reserve(InitialPairCapacity);
     PairOrder.reserve(InitialPairCapacity);
-    PreviousOrder.reserve(InitialPairCapacity);
     Marks.reserve(InitialPairCapacity);
     PreviousMarks.reserve(InitialPairCapacity);
     NewPairs.reserve(InitialPairCapacity);
@@ -629,12 +628,26 @@ void PhysicsWorld::PullPlacements()
     }
 }
 
+std::uint32_t PhysicsWorld::NewRecord()
+{
+    if (!FreeRecords.empty())
+    {
+        const std::uint32_t record = FreeRecords.back();
+        FreeRecords.pop_back();
+        return record;
+    }
+    Records.emplace_back();
+    return static_cast<std::uint32_t>(Records.size() - 1);
+}
+
+void PhysicsWorld::FreeRecord(std::uint32_t record) { FreeRecords.push_back(record); }
+
 void PhysicsWorld::CollectPairs()
 {
-    // Last step's pairs are kept aside: a pair that rested through the step is copied over.
-    CurrentPairs.swap(PreviousPairs);
-    CurrentPairs.clear();
+    ++Collections;
     Marks.swap(PreviousMarks);
+    NewPairs.clear();
+    std::size_t inPlace = 0;
     // Colliders in Bullet's world are live: until something goes live or dormant, or a
     // destroy is queued, the pairs' colliders need no checks before their callbacks.
     CollectedVersion = Owner.GetLiveVersion();
@@ -678,21 +691,28 @@ void PhysicsWorld::CollectPairs()
             std::swap(a, b);
             std::swap(serialA, serialB);
         }
+        // Pairs are known by the entry serials of their sides: a collider that left the world
+        // comes back with a new serial, so its pairs begin again.
         mark.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
-        mark.PairIndex = static_cast<std::uint32_t>(CurrentPairs.size());
         // Bullet's own test for passing a pair over in its step.
         const bool bResting = !objectA->isActive() && !objectB->isActive();
-        // The same manifold in the same place with the same key holds the same two entries.
-        // Resting at the last collection and now, neither side was awake in the step between,
-        // so Bullet left the manifold as it was: last step's record stands, with only what
-        // code may have changed since read again (the trigger flag; the objects' hearers,
-        // which are read from the objects, all over memory, only when any changed).
+        // The same manifold in the same place with the same key holds the same two entries,
+        // so the same colliders: the pair keeps its record and its place in the key order.
         const ManifoldMark* previous = place < PreviousMarks.size() ? &PreviousMarks[place] : nullptr;
-        if (bResting && previous && previous->Manifold == &manifold && previous->Key == mark.Key &&
-            PreviousPairs[previous->PairIndex].bResting)
+        const bool bInPlace = previous && previous->Manifold == &manifold && previous->Key == mark.Key;
+        std::uint32_t record = 0;
+        bool bFill = true;
+        if (bInPlace)
         {
-            Pair& pair = CurrentPairs.emplace_back(PreviousPairs[previous->PairIndex]);
-            if (!bHearersAsBefore)
+            record = previous->Record;
+            ++inPlace;
+            // Resting at the last collection and now, neither side was awake in the step
+            // between, so Bullet left the manifold as it was: the record stands, with only what
+            // code may have changed since read again (the trigger flag below; the objects'
+            // hearers, which are read from the objects, all over memory, only when any changed).
+            Pair& pair = Records[record];
+            bFill = !(bResting && pair.bResting);
+            if (!bFill && !bHearersAsBefore)
             {
                 pair.HearersA = pair.ObjectA->GetContactHearers();
                 pair.HearersB = pair.ObjectB->GetContactHearers();
@@ -700,10 +720,10 @@ void PhysicsWorld::CollectPairs()
         }
         else
         {
-            const btManifoldPoint& point = manifold.getContactPoint(0);
-            const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
+            record = NewRecord();
+            NewPairs.push_back({mark.Key, record});
             // Filled in place: a record built aside and copied in stalls on its partial writes.
-            Pair& pair = CurrentPairs.emplace_back();
+            Pair& pair = Records[record];
             pair.Key = mark.Key;
             pair.A = a->GetId();
             pair.B = b->GetId();
@@ -713,69 +733,70 @@ void PhysicsWorld::CollectPairs()
             // dispatch, where each waits behind the callbacks before it.
             pair.ObjectA = &a->GetSceneObject();
             pair.ObjectB = &b->GetSceneObject();
+        }
+        mark.Record = record;
+        Pair& pair = Records[record];
+        if (bFill)
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(0);
+            const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
             pair.HearersA = pair.ObjectA->GetContactHearers();
             pair.HearersB = pair.ObjectB->GetContactHearers();
             pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
             pair.bResting = bResting;
         }
-        Pair& pair = CurrentPairs.back();
+        pair.CollectedIn = Collections;
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
         pair.bBegan = false;
-        pair.bInPlace = false;
     }
-    OrderPairs();
+    OrderPairs(inPlace);
 }
 
-void PhysicsWorld::OrderPairs()
+void PhysicsWorld::OrderPairs(std::size_t inPlace)
 {
     // Pairs come in Bullet's order and go out by key. Most of them were there last step, in
     // the same place of Bullet's list of manifolds (which changes only as manifolds come and
-    // go): those are taken in last step's order, which is by key already. Only the others
-    // are sorted and merged in (pairs that began, and pairs whose manifold moved in the list
-    // as others were released), so a steady step neither sorts nor searches.
-    PairOrder.clear();
-    for (const PairRef& previous : PreviousOrder)
-    {
-        if (previous.Index < Marks.size() && Marks[previous.Index].Key == previous.Key)
-        {
-            const std::uint32_t index = Marks[previous.Index].PairIndex;
-            CurrentPairs[index].bInPlace = true;
-            PairOrder.push_back({previous.Key, index});
-        }
-    }
-    if (PairOrder.size() == CurrentPairs.size())
+    // go): those keep their place in last step's order, which is by key already. Only the
+    // others are sorted and merged in (pairs that began, and pairs whose manifold moved in
+    // the list as others were released), so a steady step neither sorts, searches nor moves
+    // anything.
+    if (NewPairs.empty() && inPlace == PairOrder.size())
     {
         return;
-    }
-    NewPairs.clear();
-    for (std::size_t i = 0; i < CurrentPairs.size(); ++i)
-    {
-        if (!CurrentPairs[i].bInPlace)
-        {
-            NewPairs.push_back({CurrentPairs[i].Key, static_cast<std::uint32_t>(i)});
-        }
     }
     const auto byKey = [](const PairRef& x, const PairRef& y) { return x.Key < y.Key; };
     std::sort(NewPairs.begin(), NewPairs.end(), byKey);
     for (const PairRef& ref : NewPairs)
     {
         // Touching last step, in another place, or new.
-        CurrentPairs[ref.Index].bBegan = !std::binary_search(PreviousOrder.begin(), PreviousOrder.end(), ref, byKey);
+        Records[ref.Record].bBegan = !std::binary_search(PairOrder.begin(), PairOrder.end(), ref, byKey);
     }
-    // Merged by key; a second manifold of a pair (a key met twice) is dropped, the one in
-    // place kept.
+    // Merged by key. Last step's pairs that were not found in place have ended (or come back
+    // in another place, as a new record): their records are given back. A second manifold of
+    // a pair (a key met twice) is dropped, the one in place kept; its mark goes too, so that
+    // no later step takes up its record.
     MergedPairs.clear();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < PairOrder.size() || j < NewPairs.size())
     {
+        if (i < PairOrder.size() && Records[PairOrder[i].Record].CollectedIn != Collections)
+        {
+            FreeRecord(PairOrder[i++].Record);
+            continue;
+        }
         const bool bTakeOld = j == NewPairs.size() || (i < PairOrder.size() && PairOrder[i].Key <= NewPairs[j].Key);
         const PairRef next = bTakeOld ? PairOrder[i++] : NewPairs[j++];
         if (MergedPairs.empty() || MergedPairs.back().Key != next.Key)
         {
             MergedPairs.push_back(next);
+        }
+        else
+        {
+            Marks[Records[next.Record].Manifold].Key = 0;
+            FreeRecord(next.Record);
         }
     }
     PairOrder.swap(MergedPairs);
@@ -804,7 +825,7 @@ void PhysicsWorld::PrefetchPair(std::size_t order) const
     };
     if (order + PrefetchAhead < PairOrder.size())
     {
-        forHearingSides(CurrentPairs[PairOrder[order + PrefetchAhead].Index], [](const SceneObject& object) {
+        forHearingSides(Records[PairOrder[order + PrefetchAhead].Record], [](const SceneObject& object) {
             const auto* bytes = reinterpret_cast<const char*>(&object);
             for (std::size_t offset = 0; offset < sizeof(SceneObject); offset += CacheLine)
             {
@@ -814,7 +835,7 @@ void PhysicsWorld::PrefetchPair(std::size_t order) const
     }
     if (order + PrefetchAhead / 2 < PairOrder.size())
     {
-        forHearingSides(CurrentPairs[PairOrder[order + PrefetchAhead / 2].Index], [](const SceneObject& object) {
+        forHearingSides(Records[PairOrder[order + PrefetchAhead / 2].Record], [](const SceneObject& object) {
             for (int i = 0; i < object.GetContactListenerCount(); ++i)
             {
                 __builtin_prefetch(object.GetContactListener(i).Listener);
@@ -828,7 +849,7 @@ void PhysicsWorld::DispatchPairs()
     bDispatching = true;
     for (std::size_t order = 0; order < PairOrder.size(); ++order)
     {
-        const Pair& pair = CurrentPairs[PairOrder[order].Index];
+        const Pair& pair = Records[PairOrder[order].Record];
         if (pair.bTrigger && !pair.bBegan)
         {
             continue;
@@ -856,14 +877,6 @@ void PhysicsWorld::DispatchPairs()
         }
     }
     bDispatching = false;
-    // Pairs are known by the entry serials of their sides: a collider that left the world
-    // comes back with a new serial, so its pairs begin again.
-    PreviousOrder.clear();
-    for (const PairRef& ref : PairOrder)
-    {
-        PreviousOrder.push_back({ref.Key, CurrentPairs[ref.Index].Manifold});
-    }
-    PairOrder.clear();
 }
 
 std::uint32_t PhysicsWorld::Heard(const Pair& pair)

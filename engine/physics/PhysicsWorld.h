@@ -79,8 +79,9 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    // Every field is written as the pair is collected, or copied from last step's record of
-    // it (zeroing the records first would cost more than their filling).
+    // A touching pair's record. It stays in its place of Records while the pair is found
+    // step after step in the same place of Bullet's list of manifolds; a pair that rested
+    // through a step keeps it as it was (see CollectPairs).
     struct Pair
     {
         Pair() {} // the fields are left for CollectPairs to write
@@ -94,26 +95,26 @@ private:
         std::uint32_t HearersA; // the objects' contact hearers when collected
         std::uint32_t HearersB;
         glm::vec3 Point;
-        glm::vec3 NormalOnA;    // from B toward A
-        std::uint32_t Manifold; // its manifold's place in Bullet's list
+        glm::vec3 NormalOnA;      // from B toward A
+        std::uint64_t CollectedIn; // the collection that found it last
+        std::uint32_t Manifold;   // its manifold's place in Bullet's list
         bool bTrigger;
         bool bResting; // neither side awake (see ContactListener.h)
         bool bBegan;
-        bool bInPlace; // its manifold's place held the same pair last step
     };
     // A pair's place in key order: pairs are collected in Bullet's order and dispatched in
     // the order of their keys (older entries first).
     struct PairRef
     {
         std::uint64_t Key = 0;
-        std::uint32_t Index = 0; // into CurrentPairs; in PreviousOrder, the manifold's place
+        std::uint32_t Record = 0; // into Records
     };
     // What a place in Bullet's list of manifolds holds after a step.
     struct ManifoldMark
     {
         const void* Manifold = nullptr;
-        std::uint64_t Key = 0;  // of its pair; 0: none reported
-        std::uint32_t PairIndex = 0; // into that step's pairs
+        std::uint64_t Key = 0;     // of its pair; 0: none reported
+        std::uint32_t Record = 0;  // into Records
     };
 
     void AddBody(Rigidbody& body);
@@ -132,8 +133,11 @@ private:
     void PushPlacements();
     void PullPlacements();
     void CollectPairs();
-    // Puts this step's pairs in key order (PairOrder) and marks those that began.
-    void OrderPairs();
+    // Puts this step's pairs in key order (PairOrder), marks those that began and gives back
+    // the records of those that ended; `inPlace` pairs were found where they were last step.
+    void OrderPairs(std::size_t inPlace);
+    std::uint32_t NewRecord();
+    void FreeRecord(std::uint32_t record);
     void PrefetchPair(std::size_t order) const;
     void DispatchPairs();
     // Reports a pair to one side that hears `heard`, while nothing changed since the pairs
@@ -158,15 +162,15 @@ private:
     std::vector<Rigidbody*> Bodies;          // enabled bodies, in the world
     std::vector<Rigidbody*> ParkedBodies;    // out of the world, still in Bullet
     std::vector<Collider*> StaticColliders;  // colliders of objects without a body
-    std::vector<Pair> CurrentPairs;     // this step's, in Bullet's order
-    std::vector<Pair> PreviousPairs;    // last step's
-    std::vector<PairRef> PairOrder;     // this step's, by key, one per key
-    std::vector<PairRef> PreviousOrder; // last step's, by key, with their manifolds' places
+    std::vector<Pair> Records;                // of the pairs, and free ones
+    std::vector<std::uint32_t> FreeRecords;
+    std::vector<PairRef> PairOrder;           // the latest collection's, by key, one per key
     std::vector<ManifoldMark> Marks;         // this step's, by manifold place
     std::vector<ManifoldMark> PreviousMarks; // last step's
     // Scratch of OrderPairs: the pairs that were not in place, and the merge.
     std::vector<PairRef> NewPairs;
     std::vector<PairRef> MergedPairs;
+    std::uint64_t Collections = 0;
     std::int64_t Steps = 0;
     std::uint64_t CollectedVersion = 0; // the engine's live version when the pairs were collected
     std::uint64_t CollectedHearersVersion = 0; // and its contact hearers' version
