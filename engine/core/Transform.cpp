@@ -100,16 +100,6 @@ const glm::mat4& Transform::WorldMatrix() const
     return CachedWorldMatrix;
 }
 
-std::uint64_t Transform::GetPlacementStamp() const
-{
-    std::uint64_t stamp = ChangeStamp;
-    for (const Transform* t = Parent; t; t = t->Parent)
-    {
-        stamp = std::max(stamp, t->ChangeStamp);
-    }
-    return stamp;
-}
-
 // The local-to-world matrix of a transform is the product of translate * rotate * scale
 // of every level, so a point is carried level by level; the same result as through the
 // matrices, for a fraction of the arithmetic (bodies are placed this way every step).

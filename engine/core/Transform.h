@@ -52,7 +52,15 @@ public:
     std::uint64_t GetChangeStamp() const { return ChangeStamp; }
     // The newest change stamp along the parent chain: as long as it stays the same, so does
     // the world placement.
-    std::uint64_t GetPlacementStamp() const;
+    std::uint64_t GetPlacementStamp() const
+    {
+        std::uint64_t stamp = ChangeStamp;
+        for (const Transform* t = Parent; t; t = t->Parent)
+        {
+            stamp = t->ChangeStamp > stamp ? t->ChangeStamp : stamp;
+        }
+        return stamp;
+    }
 
     glm::vec3 GetPosition() const;
     void SetPosition(const glm::vec3& position);

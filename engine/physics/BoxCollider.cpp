@@ -18,13 +18,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const
 
 bool BoxCollider::ResizeShape(btCollisionShape& shape, const glm::vec3& worldScale)
 {
-    // Asked every step for every body: the same inputs as last time are told apart first.
-    if (Size == AppliedSize && worldScale == AppliedScale)
-    {
-        return false;
-    }
-    AppliedSize = Size;
-    AppliedScale = worldScale;
     const glm::vec3 half = glm::max(glm::abs(Size * worldScale) * 0.5f, glm::vec3(1e-6f));
     if (half == AppliedHalfExtents)
     {

@@ -7,9 +7,12 @@ namespace tessel
 class BoxCollider : public Collider
 {
 public:
-    BoxCollider() = default;
+    BoxCollider() { SizeField = &Size; }
     // Copies the fields; the copy sizes its own shape.
-    BoxCollider(const BoxCollider& other) : Collider(other), Size(other.Size), Center(other.Center) {}
+    BoxCollider(const BoxCollider& other) : Collider(other), Size(other.Size), Center(other.Center)
+    {
+        SizeField = &Size;
+    }
 
     glm::vec3 Size{1.0f};
     glm::vec3 Center{0.0f};
@@ -21,9 +24,6 @@ protected:
     bool ResizeShape(btCollisionShape& shape, const glm::vec3& worldScale) override;
 
 private:
-    // The shape's size, and the size and world scale it was made from.
     glm::vec3 AppliedHalfExtents{-1.0f};
-    glm::vec3 AppliedSize{-1.0f};
-    glm::vec3 AppliedScale{0.0f};
 };
 } // namespace tessel

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class btCollisionShape;
@@ -56,7 +57,22 @@ public:
     // Engine side (used by the physics world).
     btCollisionShape& GetShape();
     // Brings the shape to the current size fields and world scale; true when it changed.
-    bool SyncShape(const glm::vec3& worldScale) { return ResizeShape(Shape ? *Shape : GetShape(), worldScale); }
+    // Asked every step for every body: the same size and scale as last time are told apart
+    // here, bit for bit (cheaper than as numbers; a NaN or a zero of the other sign only
+    // costs working the shape out again).
+    bool SyncShape(const glm::vec3& worldScale)
+    {
+        const glm::vec3 size = SizeField ? *SizeField : glm::vec3(1.0f);
+        if (bShapeSynced && std::memcmp(&size, &SyncedSize, sizeof(size)) == 0 &&
+            std::memcmp(&worldScale, &SyncedScale, sizeof(worldScale)) == 0)
+        {
+            return false;
+        }
+        bShapeSynced = true;
+        SyncedSize = size;
+        SyncedScale = worldScale;
+        return ResizeShape(Shape ? *Shape : GetShape(), worldScale);
+    }
     // Serial of the static collider's latest entry into the world.
     std::uint32_t GetWorldEntry() const { return WorldEntry; }
 
@@ -66,12 +82,19 @@ protected:
     virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
     // Resizes `shape` (made by MakeShape) for a world scale; true when it changed.
     virtual bool ResizeShape(btCollisionShape& shape, const glm::vec3& worldScale) = 0;
+    // The public field the shape's size follows besides the world scale, if any (a box's
+    // Size); set by the subclass's constructors, never copied.
+    const glm::vec3* SizeField = nullptr;
 
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
     std::unique_ptr<btCollisionShape> Shape;
+    // What SyncShape last resized the shape for.
+    glm::vec3 SyncedSize{0.0f};
+    glm::vec3 SyncedScale{0.0f};
+    bool bShapeSynced = false;
     std::unique_ptr<btCollisionObject> StaticObject; // while this is a static collider
     PhysicsWorld* StaticWorld = nullptr;              // world holding StaticObject
     Rigidbody* ShapeUser = nullptr;

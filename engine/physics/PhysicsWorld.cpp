@@ -155,6 +155,16 @@ private:
 };
 
 // Whether the collider, or its object or an ancestor, waits for a deferred destroy.
+// btCollisionObject::isActive with one load and no branch: a pair of which neither side is
+// awake is passed over by Bullet's step. Activation states are Bullet's small constants.
+bool IsAwake(const btCollisionObject& object)
+{
+    constexpr unsigned asleep = (1u << ISLAND_SLEEPING) | (1u << DISABLE_SIMULATION) | (1u << FIXED_BASE_MULTI_BODY);
+    const auto state = static_cast<unsigned>(object.getActivationState());
+    return state >= 32 || ((1u << state) & asleep) == 0;
+}
+static_assert(ISLAND_SLEEPING < 32 && DISABLE_SIMULATION < 32 && FIXED_BASE_MULTI_BODY < 32);
+
 bool IsGoingAway(const Collider& collider)
 {
     if (collider.IsDestroyQueued())
@@ -658,11 +668,17 @@ void PhysicsWorld::CollectPairs()
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
     Marks.resize(static_cast<std::size_t>(manifolds));
+    // Through plain pointers: the stores below would make the vectors' own be loaded again
+    // at every use (the records' only after NewRecord, which may move them).
+    ManifoldMark* const marks = Marks.data();
+    const ManifoldMark* const previousMarks = PreviousMarks.data();
+    const std::size_t previousCount = PreviousMarks.size();
+    Pair* records = Records.data();
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold& manifold = *all[i];
         const auto place = static_cast<std::size_t>(i);
-        ManifoldMark& mark = Marks[place];
+        ManifoldMark& mark = marks[place];
         mark.Manifold = &manifold;
         mark.Key = 0;
         if (manifold.getNumContacts() == 0)
@@ -695,10 +711,10 @@ void PhysicsWorld::CollectPairs()
         // comes back with a new serial, so its pairs begin again.
         mark.Key = (static_cast<std::uint64_t>(serialA) << 32) | serialB;
         // Bullet's own test for passing a pair over in its step.
-        const bool bResting = !objectA->isActive() && !objectB->isActive();
+        const bool bResting = !IsAwake(*objectA) && !IsAwake(*objectB);
         // The same manifold in the same place with the same key holds the same two entries,
         // so the same colliders: the pair keeps its record and its place in the key order.
-        const ManifoldMark* previous = place < PreviousMarks.size() ? &PreviousMarks[place] : nullptr;
+        const ManifoldMark* previous = place < previousCount ? &previousMarks[place] : nullptr;
         const bool bInPlace = previous && previous->Manifold == &manifold && previous->Key == mark.Key;
         std::uint32_t record = 0;
         bool bFill = true;
@@ -710,7 +726,7 @@ void PhysicsWorld::CollectPairs()
             // between, so Bullet left the manifold as it was: the record stands, with only what
             // code may have changed since read again (the trigger flag below; the objects'
             // hearers, which are read from the objects, all over memory, only when any changed).
-            Pair& pair = Records[record];
+            Pair& pair = records[record];
             bFill = !(bResting && pair.bResting);
             if (!bFill && !bHearersAsBefore)
             {
@@ -721,9 +737,10 @@ void PhysicsWorld::CollectPairs()
         else
         {
             record = NewRecord();
+            records = Records.data();
             NewPairs.push_back({mark.Key, record});
             // Filled in place: a record built aside and copied in stalls on its partial writes.
-            Pair& pair = Records[record];
+            Pair& pair = records[record];
             pair.Key = mark.Key;
             pair.A = a->GetId();
             pair.B = b->GetId();
@@ -735,7 +752,7 @@ void PhysicsWorld::CollectPairs()
             pair.ObjectB = &b->GetSceneObject();
         }
         mark.Record = record;
-        Pair& pair = Records[record];
+        Pair& pair = records[record];
         if (bFill)
         {
             const btManifoldPoint& point = manifold.getContactPoint(0);
@@ -749,7 +766,10 @@ void PhysicsWorld::CollectPairs()
         pair.CollectedIn = Collections;
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
-        pair.bBegan = false;
+        pair.bBegan = false; // until OrderPairs finds it new
+        // Heard(pair) for a pair that goes on, as most do (the record's resting flag is this
+        // step's either way).
+        pair.Heard = bTrigger ? 0 : std::uint32_t{bResting ? HearsRestingStay : HearsContactStay};
     }
     OrderPairs(inPlace);
 }
@@ -771,7 +791,9 @@ void PhysicsWorld::OrderPairs(std::size_t inPlace)
     for (const PairRef& ref : NewPairs)
     {
         // Touching last step, in another place, or new.
-        Records[ref.Record].bBegan = !std::binary_search(PairOrder.begin(), PairOrder.end(), ref, byKey);
+        Pair& pair = Records[ref.Record];
+        pair.bBegan = !std::binary_search(PairOrder.begin(), PairOrder.end(), ref, byKey);
+        pair.Heard = Heard(pair);
     }
     // Merged by key. Last step's pairs that were not found in place have ended (or come back
     // in another place, as a new record): their records are given back. A second manifold of
@@ -847,19 +869,16 @@ void PhysicsWorld::PrefetchPair(std::size_t order) const
 void PhysicsWorld::DispatchPairs()
 {
     bDispatching = true;
+    // Only a callback can change what is live: it is looked at again after each report.
+    bool bUnchanged = IsUnchangedSinceCollect();
     for (std::size_t order = 0; order < PairOrder.size(); ++order)
     {
         const Pair& pair = Records[PairOrder[order].Record];
-        if (pair.bTrigger && !pair.bBegan)
-        {
-            continue;
-        }
-        const std::uint32_t heard = Heard(pair);
-        const bool bUnchanged = IsUnchangedSinceCollect();
+        const std::uint32_t heard = pair.Heard;
         // Until something changes, the hearers collected with the pair are the objects':
         // a pair that neither side hears (resting cubes, the floor, the walls) is passed
         // over here, which is most of them.
-        if (bUnchanged && !((pair.HearersA | pair.HearersB) & heard))
+        if (bUnchanged ? !((pair.HearersA | pair.HearersB) & heard) : heard == 0)
         {
             continue;
         }
@@ -875,6 +894,7 @@ void PhysicsWorld::DispatchPairs()
                 Deliver(pair, bSideA, heard);
             }
         }
+        bUnchanged = IsUnchangedSinceCollect();
     }
     bDispatching = false;
 }
@@ -883,7 +903,7 @@ std::uint32_t PhysicsWorld::Heard(const Pair& pair)
 {
     if (pair.bTrigger)
     {
-        return HearsTriggerEnter;
+        return pair.bBegan ? std::uint32_t{HearsTriggerEnter} : 0; // triggers get no stay reports
     }
     if (pair.bBegan)
     {

@@ -98,6 +98,7 @@ private:
         glm::vec3 NormalOnA;      // from B toward A
         std::uint64_t CollectedIn; // the collection that found it last
         std::uint32_t Manifold;   // its manifold's place in Bullet's list
+        std::uint32_t Heard;      // the callback its report calls (Heard), 0: none
         bool bTrigger;
         bool bResting; // neither side awake (see ContactListener.h)
         bool bBegan;
@@ -148,7 +149,8 @@ private:
     void DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t heard, int first);
     // One side's view of a pair, with the colliders as collected.
     static Contact MakeContact(const Pair& pair, bool bSideA);
-    // The callback a pair's report calls: trigger entered, contact began, persists or rests.
+    // The callback a pair's report calls: trigger entered, contact began, persists or rests;
+    // 0 for a trigger pair that goes on.
     static std::uint32_t Heard(const Pair& pair);
     // Nothing went live or dormant and no destroy was queued since the pairs were collected.
     bool IsUnchangedSinceCollect() const;
