@@ -45,6 +45,13 @@ btDefaultCollisionConstructionInfo CollisionPools()
 // How many bodies ahead the loops over them fetch a body's parts.
 constexpr std::size_t PrefetchAhead = 4;
 constexpr std::size_t CacheLine = 64;
+// Where in Bullet 3.24's manifolds (the version required above) the contact collection
+// reads first: the two bodies and the point count. Only prefetched: an offset that is off
+// costs a wasted fetch, never a wrong read.
+constexpr std::size_t ManifoldBodiesAt = 840;
+constexpr std::size_t ManifoldBodiesEnd = 864;
+// How many manifolds ahead the collection fetches those fields.
+constexpr int ManifoldsAhead = 8;
 
 // Contact points the solver has room for per body in Bullet (resting on the floor and
 // pressed against neighbours on every side, a cube has about a dozen).
@@ -388,6 +395,7 @@ void PhysicsWorld::Park(Rigidbody& body)
     Parts->Broadphase.Park(*proxy);
     body.ParkedIn = this;
     ParkedBodies.push_back(&body);
+    NoteObjectsChanged();
 }
 
 void PhysicsWorld::Unpark(Rigidbody& body)
@@ -400,6 +408,7 @@ void PhysicsWorld::Unpark(Rigidbody& body)
     DynamicsWorld->removeRigidBody(&bt);
     // A plain body again: free to be simulated when it next enters a world.
     bt.forceActivationState(ACTIVE_TAG);
+    NoteObjectsChanged();
 }
 
 void PhysicsWorld::BulletAdd(Rigidbody& body)
@@ -452,12 +461,14 @@ void PhysicsWorld::BulletAdd(Rigidbody& body)
     }
     body.WorldEntry = NextEntrySerial++;
     bt.setUserIndex(static_cast<int>(body.WorldEntry));
+    NoteObjectsChanged();
 }
 
 void PhysicsWorld::BulletRemove(Rigidbody& body)
 {
     assert(body.ParkedIn == nullptr);
     DynamicsWorld->removeRigidBody(&body.GetBulletBody());
+    NoteObjectsChanged();
 }
 
 void PhysicsWorld::SetStatic(Collider& collider, bool bInWorld)
@@ -466,6 +477,7 @@ void PhysicsWorld::SetStatic(Collider& collider, bool bInWorld)
     {
         return;
     }
+    NoteObjectsChanged();
     if (!bInWorld)
     {
         DynamicsWorld->removeCollisionObject(collider.StaticObject.get());
@@ -513,6 +525,7 @@ void PhysicsWorld::PlaceStatic(Collider& collider)
     collider.PlacedScale = scale;
     collider.PlacedOffset = center;
     collider.PlacedMaterial = collider.GetMaterial();
+    NoteObjectsChanged();
 }
 
 void PhysicsWorld::PlaceStaticIfChanged(Collider& collider)
@@ -664,6 +677,9 @@ void PhysicsWorld::CollectPairs()
     // Unless a component that hears contacts came or went, the objects hear what they did.
     const bool bHearersAsBefore = Owner.GetContactHearersVersion() == CollectedHearersVersion;
     CollectedHearersVersion = Owner.GetContactHearersVersion();
+    // Nor did anything change what Bullet's objects tell of their colliders (see below).
+    const bool bAllAsBefore = bHearersAsBefore && ObjectsVersion == CollectedObjectsVersion;
+    CollectedObjectsVersion = ObjectsVersion;
     btDispatcher& dispatcher = *DynamicsWorld->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
@@ -673,14 +689,43 @@ void PhysicsWorld::CollectPairs()
     ManifoldMark* const marks = Marks.data();
     const ManifoldMark* const previousMarks = PreviousMarks.data();
     const std::size_t previousCount = PreviousMarks.size();
+    // The places where a pair may still rest as it was (none when anything changed).
+    const std::size_t restingCount = bAllAsBefore ? previousCount : 0;
     Pair* records = Records.data();
     for (int i = 0; i < manifolds; ++i)
     {
+        // The manifolds were pushed out of the cache by the simulation (and a large field's
+        // do not fit in it): the fields read first are asked for ahead of their use. The
+        // bodies are few and shared by many manifolds, so mostly still in the cache.
+        const auto* ahead = reinterpret_cast<const char*>(all[std::min(i + ManifoldsAhead, manifolds - 1)]);
+        __builtin_prefetch(ahead + ManifoldBodiesAt);
+        __builtin_prefetch(ahead + ManifoldBodiesEnd);
         const btPersistentManifold& manifold = *all[i];
         const auto place = static_cast<std::size_t>(i);
         ManifoldMark& mark = marks[place];
+        // Most pairs rest, in the same place as last step: when nothing changed the objects'
+        // flags, colliders, entries or hearers since, the same manifold of the same two Bullet
+        // objects holds the same pair, which Bullet left alone (neither side awake at the last
+        // collection nor now), so its record and mark stand without looking further.
+        if (place < restingCount && previousMarks[place].bResting && previousMarks[place].Manifold == &manifold)
+        {
+            const ManifoldMark& previous = previousMarks[place];
+            const btCollisionObject* objectA = manifold.getBody0();
+            const btCollisionObject* objectB = manifold.getBody1();
+            Pair& pair = records[previous.Record];
+            if (pair.Body0 == objectA && pair.Body1 == objectB && !IsAwake(*objectA) && !IsAwake(*objectB))
+            {
+                mark = previous;
+                ++inPlace;
+                pair.CollectedIn = Collections;
+                pair.bBegan = false;
+                pair.Heard = pair.bTrigger ? 0 : std::uint32_t{HearsRestingStay};
+                continue;
+            }
+        }
         mark.Manifold = &manifold;
         mark.Key = 0;
+        mark.bResting = false;
         if (manifold.getNumContacts() == 0)
         {
             continue;
@@ -750,6 +795,8 @@ void PhysicsWorld::CollectPairs()
             // dispatch, where each waits behind the callbacks before it.
             pair.ObjectA = &a->GetSceneObject();
             pair.ObjectB = &b->GetSceneObject();
+            pair.Body0 = manifold.getBody0();
+            pair.Body1 = manifold.getBody1();
         }
         mark.Record = record;
         Pair& pair = records[record];
@@ -763,6 +810,7 @@ void PhysicsWorld::CollectPairs()
             pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
             pair.bResting = bResting;
         }
+        mark.bResting = pair.bResting;
         pair.CollectedIn = Collections;
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
@@ -817,7 +865,9 @@ void PhysicsWorld::OrderPairs(std::size_t inPlace)
         }
         else
         {
-            Marks[Records[next.Record].Manifold].Key = 0;
+            ManifoldMark& dropped = Marks[Records[next.Record].Manifold];
+            dropped.Key = 0;
+            dropped.bResting = false;
             FreeRecord(next.Record);
         }
     }

@@ -67,6 +67,11 @@ public:
 
     btDiscreteDynamicsWorld& GetBulletWorld() { return *DynamicsWorld; }
 
+    // Counts changes to what the contact collection reads from Bullet's objects besides their
+    // activation (collision flags, trigger marks, user pointers and indices, entries, static
+    // placements); whoever makes one calls this.
+    static void NoteObjectsChanged() { ++ObjectsVersion; }
+
     // Brings the object's bodies and colliders into or out of the world after one of them
     // was enabled, disabled or destroyed.
     void Reconcile(SceneObject& object);
@@ -94,6 +99,8 @@ private:
         SceneObject* ObjectB;
         std::uint32_t HearersA; // the objects' contact hearers when collected
         std::uint32_t HearersB;
+        const void* Body0;    // its manifold's Bullet objects, in the manifold's order
+        const void* Body1;
         glm::vec3 Point;
         glm::vec3 NormalOnA;      // from B toward A
         std::uint64_t CollectedIn; // the collection that found it last
@@ -116,6 +123,7 @@ private:
         const void* Manifold = nullptr;
         std::uint64_t Key = 0;     // of its pair; 0: none reported
         std::uint32_t Record = 0;  // into Records
+        bool bResting = false;     // its pair's record rests
     };
 
     void AddBody(Rigidbody& body);
@@ -176,6 +184,8 @@ private:
     std::int64_t Steps = 0;
     std::uint64_t CollectedVersion = 0; // the engine's live version when the pairs were collected
     std::uint64_t CollectedHearersVersion = 0; // and its contact hearers' version
+    std::uint64_t CollectedObjectsVersion = 0; // and ObjectsVersion
+    inline static std::uint64_t ObjectsVersion = 1;
     std::uint32_t NextEntrySerial = 1; // every entry into the world gets a new one
     bool bDispatching = false;
 };

@@ -316,7 +316,11 @@ void Rigidbody::ApplyMass()
     // Never Bullet's static kind: bodies stay in the moving set, so switching between
     // kinematic and dynamic needs no re-insertion.
     flags &= ~btCollisionObject::CF_STATIC_OBJECT;
-    Body->setCollisionFlags(flags);
+    if (flags != Body->getCollisionFlags())
+    {
+        Body->setCollisionFlags(flags);
+        PhysicsWorld::NoteObjectsChanged();
+    }
     Body->updateInertiaTensor();
 }
 
@@ -349,8 +353,12 @@ void Rigidbody::ApplyCollisionFlags()
     {
         flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
-    Body->setCollisionFlags(flags);
-    Body->setUserIndex2(bTrigger ? 1 : 0); // read by the contact collection
+    if (flags != Body->getCollisionFlags() || Body->getUserIndex2() != (bTrigger ? 1 : 0))
+    {
+        Body->setCollisionFlags(flags);
+        Body->setUserIndex2(bTrigger ? 1 : 0); // read by the contact collection
+        PhysicsWorld::NoteObjectsChanged();
+    }
     if (ShapeCollider)
     {
         Body->setFriction(ShapeCollider->Friction);
@@ -387,6 +395,7 @@ void Rigidbody::UseShapeOf(Collider* collider)
         }
     }
     Body->setUserPointer(collider);
+    PhysicsWorld::NoteObjectsChanged();
     // A new shape needs a new broadphase entry (pairs choose their algorithm by shape).
     PhysicsWorld* world = World;
     if (world)

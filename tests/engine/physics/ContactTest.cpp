@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,54 @@ TEST_F(ContactTest, RestingPairsGoOnUnheardByListenersThatHideThem)
     EXPECT_EQ(heard(1, ContactKind::Stay), 3);
     EXPECT_EQ(heard(0, ContactKind::Stay), 3);
     EXPECT_EQ(heard(0, ContactKind::Begin) + heard(1, ContactKind::Begin), 0);
+}
+
+// What code changes on a resting pair's sides takes effect at the next step, although Bullet
+// leaves the pair alone: the trigger flag of either side, and who hears it.
+TEST_F(ContactTest, ChangesToTheSidesOfARestingPairTakeEffectAtTheNextStep)
+{
+    SceneObject& floor = MakeFloor();
+    Rigidbody& low = MakeBox("Low", glm::vec3(0.0f, 0.5f, 0.0f));
+    Rigidbody& top = MakeBox("Top", glm::vec3(0.0f, 1.5f, 0.0f));
+    Record(top.GetSceneObject());
+    Record(low.GetSceneObject());
+    Steps(300); // settles and sleeps
+    ASSERT_TRUE(low.IsSleeping() && top.IsSleeping());
+    const auto heardInTwoSteps = [this](ContactKind kind, const char* self, const char* other) {
+        Events.clear();
+        Steps(2);
+        return CountEvents(kind, self, other);
+    };
+    EXPECT_EQ(heardInTwoSteps(ContactKind::Stay, "Top", "Low"), 2);
+
+    // A side made a trigger: the pair goes on as a trigger's, with no reports, and stays
+    // again as a solid one afterwards, without beginning again.
+    BoxCollider& topShape = *top.GetSceneObject().GetComponent<BoxCollider>();
+    topShape.bIsTrigger = true;
+    EXPECT_EQ(heardInTwoSteps(ContactKind::Stay, "Top", "Low"), 0);
+    EXPECT_EQ(CountEvents(ContactKind::TriggerEnter, "Top", "Low"), 0);
+    topShape.bIsTrigger = false;
+    EXPECT_EQ(heardInTwoSteps(ContactKind::Stay, "Top", "Low"), 2);
+    EXPECT_EQ(CountEvents(ContactKind::Begin, "Top", "Low"), 0);
+
+    // Likewise for a static collider under a sleeping body.
+    floor.GetComponent<BoxCollider>()->bIsTrigger = true;
+    EXPECT_EQ(heardInTwoSteps(ContactKind::Stay, "Low", "Floor"), 0);
+    floor.GetComponent<BoxCollider>()->bIsTrigger = false;
+    EXPECT_EQ(heardInTwoSteps(ContactKind::Stay, "Low", "Floor"), 2);
+
+    // A listener that comes hears the resting pair at once; one that goes, no more.
+    ContactRecorder& late = Record(top.GetSceneObject(), 1);
+    Events.clear();
+    Steps(1);
+    EXPECT_EQ(std::count_if(Events.begin(), Events.end(),
+                            [](const ContactEvent& e) { return e.Listener == 1 && e.Other == "Low"; }),
+              1);
+    late.SetEnabled(false);
+    Events.clear();
+    Steps(1);
+    EXPECT_EQ(std::count_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Listener == 1; }), 0);
+    EXPECT_TRUE(low.IsSleeping() && top.IsSleeping());
 }
 
 TEST_F(ContactTest, TriggerReportsEnteredOnceToBothSidesAndStopsNothing)
