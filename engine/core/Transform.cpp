@@ -141,7 +141,32 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     // As SetPosition then SetRotation (the same arithmetic), with one change stamp: bodies
     // write their placement back this way after every step.
     const glm::quat r = glm::normalize(rotation);
-    if (Parent)
+    // Under parents that are all moved only (bodies under a field's holder), one walk up
+    // tells so, and the point is carried down root first as ToLocalPoint does level by
+    // level; their rotations multiply to exactly none, so the turn is as below.
+    constexpr int MaxWalked = 8;
+    const Transform* chain[MaxWalked];
+    int depth = 0;
+    bool bMovedOnly = true;
+    for (const Transform* t = Parent; t && bMovedOnly; t = t->Parent)
+    {
+        bMovedOnly = depth < MaxWalked && IsUnturnedAndUnscaled(t->LocalRotation, t->LocalScale);
+        if (bMovedOnly)
+        {
+            chain[depth++] = t;
+        }
+    }
+    if (Parent && bMovedOnly)
+    {
+        glm::vec3 local = position;
+        while (depth > 0)
+        {
+            local = local - chain[--depth]->LocalPosition;
+        }
+        LocalPosition = local;
+        LocalRotation = glm::normalize(r);
+    }
+    else if (Parent)
     {
         LocalPosition = Parent->ToLocalPoint(position);
         const glm::quat parentRotation = Parent->GetRotation();

@@ -769,11 +769,11 @@ void PhysicsWorld::CollectPairs()
             ++inPlace;
             // Resting at the last collection and now, neither side was awake in the step
             // between, so Bullet left the manifold as it was: the record stands, with only what
-            // code may have changed since read again (the trigger flag below; the objects'
-            // hearers, which are read from the objects, all over memory, only when any changed).
+            // code may have changed since read again (the trigger flag below). The objects'
+            // hearers are read from the objects, all over memory, only when any changed.
             Pair& pair = records[record];
             bFill = !(bResting && pair.bResting);
-            if (!bFill && !bHearersAsBefore)
+            if (!bHearersAsBefore)
             {
                 pair.HearersA = pair.ObjectA->GetContactHearers();
                 pair.HearersB = pair.ObjectB->GetContactHearers();
@@ -795,6 +795,8 @@ void PhysicsWorld::CollectPairs()
             // dispatch, where each waits behind the callbacks before it.
             pair.ObjectA = &a->GetSceneObject();
             pair.ObjectB = &b->GetSceneObject();
+            pair.HearersA = pair.ObjectA->GetContactHearers();
+            pair.HearersB = pair.ObjectB->GetContactHearers();
             pair.Body0 = manifold.getBody0();
             pair.Body1 = manifold.getBody1();
         }
@@ -804,8 +806,6 @@ void PhysicsWorld::CollectPairs()
         {
             const btManifoldPoint& point = manifold.getContactPoint(0);
             const glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);
-            pair.HearersA = pair.ObjectA->GetContactHearers();
-            pair.HearersB = pair.ObjectB->GetContactHearers();
             pair.Point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             pair.NormalOnA = bSwapped ? -normalOnB : normalOnB;
             pair.bResting = bResting;
@@ -1045,6 +1045,22 @@ void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t h
         if (!receiver || i >= receiver->GetComponentCount())
         {
             return;
+        }
+        // The object keeps its live listeners in component order (unless it has more than
+        // its list holds): the components between are passed over in one go.
+        if (const int listeners = receiver->GetContactListenerCount(); listeners >= 0)
+        {
+            int next = -1;
+            for (int k = 0; k < listeners && next < 0; ++k)
+            {
+                const SceneObject::ContactListenerEntry& entry = receiver->GetContactListener(k);
+                next = entry.Index >= i && (entry.Callbacks & heard) ? entry.Index : -1;
+            }
+            if (next < 0)
+            {
+                return;
+            }
+            i = next;
         }
         if (!(receiver->GetComponentTypeAt(i).Callbacks & heard))
         {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tessel
 {
@@ -39,6 +40,12 @@ btVector3 AngularFactor(std::uint8_t frozen)
 {
     return btVector3((frozen & FreezeX) ? 0.0f : 1.0f, (frozen & FreezeY) ? 0.0f : 1.0f,
                      (frozen & FreezeZ) ? 0.0f : 1.0f);
+}
+// All three components +0: a rotation of it is +0 again, and subtracting that changes nothing.
+bool IsPositiveZero(const glm::vec3& v)
+{
+    constexpr glm::vec3 zero{0.0f};
+    return std::memcmp(&v, &zero, sizeof(v)) == 0;
 }
 } // namespace
 
@@ -441,7 +448,8 @@ void Rigidbody::PullPlacement()
     const btTransform& placed = Body->getWorldTransform();
     const glm::quat rotation = ToGlm(placed.getRotation());
     const glm::vec3 center = ShapeCollider ? ShapeCollider->ShapeOffset(PlacedScale) : glm::vec3(0.0f);
-    const glm::vec3 position = ToGlm(placed.getOrigin()) - rotation * center;
+    // A shape centred on its object (every cube) turns its offset into exactly nothing.
+    const glm::vec3 position = IsPositiveZero(center) ? ToGlm(placed.getOrigin()) : ToGlm(placed.getOrigin()) - rotation * center;
     transform.SetPositionAndRotation(position, rotation);
     // The values written, and the stamp they got: until code writes the transform again,
     // the next step takes them as they are (see PushPlacements). Stamps only grow, so the
