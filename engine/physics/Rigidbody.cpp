@@ -449,7 +449,8 @@ void Rigidbody::PullPlacement()
     const glm::quat rotation = ToGlm(placed.getRotation());
     const glm::vec3 center = ShapeCollider ? ShapeCollider->ShapeOffset(PlacedScale) : glm::vec3(0.0f);
     // A shape centred on its object (every cube) turns its offset into exactly nothing.
-    const glm::vec3 position = IsPositiveZero(center) ? ToGlm(placed.getOrigin()) : ToGlm(placed.getOrigin()) - rotation * center;
+    const glm::vec3 origin = ToGlm(placed.getOrigin());
+    const glm::vec3 position = IsPositiveZero(center) ? origin : origin - rotation * center;
     transform.SetPositionAndRotation(position, rotation);
     // The values written, and the stamp they got: until code writes the transform again,
     // the next step takes them as they are (see PushPlacements). Stamps only grow, so the
