@@ -137,7 +137,7 @@ void PhysicsWorld::CollectPairs()
                 ++inPlace;
                 pair.CollectedIn = Collections;
                 pair.bBegan = false;
-                pair.Heard = pair.bTrigger ? 0 : std::uint32_t{HearsRestingStay};
+                pair.Heard = Heard(pair);
                 continue;
             }
         }
@@ -233,9 +233,7 @@ void PhysicsWorld::CollectPairs()
         pair.Manifold = static_cast<std::uint32_t>(i);
         pair.bTrigger = bTrigger;
         pair.bBegan = false; // until OrderPairs finds it new
-        // Heard(pair) for a pair that goes on, as most do (the record's resting flag is this
-        // step's either way).
-        pair.Heard = bTrigger ? 0 : std::uint32_t{bResting ? HearsRestingStay : HearsContactStay};
+        pair.Heard = Heard(pair);
     }
     OrderPairs(inPlace);
 }
@@ -469,10 +467,14 @@ void PhysicsWorld::DeliverChecked(const Pair& pair, bool bSideA, std::uint32_t h
         if (const int listeners = receiver->GetContactListenerCount(); listeners >= 0)
         {
             int next = -1;
-            for (int k = 0; k < listeners && next < 0; ++k)
+            for (int k = 0; k < listeners; ++k)
             {
                 const SceneObject::ContactListenerEntry& entry = receiver->GetContactListener(k);
-                next = entry.Index >= i && (entry.Callbacks & heard) ? entry.Index : -1;
+                if (entry.Index >= i && (entry.Callbacks & heard))
+                {
+                    next = entry.Index;
+                    break;
+                }
             }
             if (next < 0)
             {

@@ -123,7 +123,9 @@ private:
         const void* Manifold = nullptr;
         std::uint64_t Key = 0;     // of its pair; 0: none reported
         std::uint32_t Record = 0;  // into Records
-        bool bResting = false;     // its pair's record rests
+        // Its pair's record rests (as the record says; kept here too, so that the collection's
+        // first test of a place reads the marks alone).
+        bool bResting = false;
     };
 
     void AddBody(Rigidbody& body);
