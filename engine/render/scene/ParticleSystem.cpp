@@ -27,7 +27,11 @@ glm::vec3 RandomUnitVector(Random& random)
 }
 } // namespace
 
-ParticleSystem::ParticleSystem() { Particles.reserve(static_cast<std::size_t>(MaxParticles)); }
+ParticleSystem::ParticleSystem()
+{
+    Particles.reserve(static_cast<std::size_t>(MaxParticles));
+    SetUpdateEnabled(false);
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other), Duration(other.Duration), bLooping(other.bLooping), bPlayOnEnable(other.bPlayOnEnable),
@@ -39,6 +43,15 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       Seed(other.Seed)
 {
     Particles.reserve(static_cast<std::size_t>(std::max(0, MaxParticles)));
+    SetUpdateEnabled(false);
+}
+
+void ParticleSystem::SetPlaying(bool bIsPlaying)
+{
+    bPlaying = bIsPlaying;
+    // Only a playing system has anything to do in a frame: the others (most of an effect
+    // pool's copies) stay off the frame's walk.
+    SetUpdateEnabled(bIsPlaying);
 }
 
 void ParticleSystem::Play()
@@ -52,7 +65,7 @@ void ParticleSystem::Play()
     Particles.reserve(static_cast<std::size_t>(std::max(0, MaxParticles)));
     CycleTime = 0.0f;
     EmitCarry = 0.0f;
-    bPlaying = true;
+    SetPlaying(true);
     bEmitting = Duration > 0.0f;
     bBurstDue = bEmitting;
 }
@@ -64,11 +77,11 @@ void ParticleSystem::Stop(bool bClear)
     if (bClear)
     {
         Particles.clear();
-        bPlaying = false;
+        SetPlaying(false);
     }
     else if (Particles.empty())
     {
-        bPlaying = false;
+        SetPlaying(false);
     }
 }
 
@@ -144,7 +157,7 @@ void ParticleSystem::Advance(float seconds)
     }
     if (!bEmitting && Particles.empty())
     {
-        bPlaying = false;
+        SetPlaying(false);
     }
 }
 

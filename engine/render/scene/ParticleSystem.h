@@ -100,6 +100,7 @@ public:
     void Update() override;
 
 private:
+    void SetPlaying(bool bIsPlaying);
     void Advance(float seconds);
     void Emit(int count);
 

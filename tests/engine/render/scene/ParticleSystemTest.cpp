@@ -281,6 +281,39 @@ TEST_F(ParticleSystemTest, EnablingPlaysWhenAskedTo)
     EXPECT_FALSE(system.IsPlaying());
 }
 
+// A pooled effect spends most of its life stopped: it is walked each frame only while it
+// plays, and every hand-out plays it again.
+TEST_F(ParticleSystemTest, OnlyAPlayingSystemIsWalkedAndEachReplayRunsAgain)
+{
+    SceneObject& object = TheEngine.CreateObject("Pooled");
+    object.SetActive(false);
+    ParticleSystem& system = *object.AddComponent<ParticleSystem>();
+    system.BurstCount = 4;
+    system.RateOverTime = 0.0f;
+    system.Duration = 0.1f;
+    system.StartLifetime = {0.2f, 0.2f};
+    EXPECT_FALSE(system.IsUpdateEnabled());
+    for (int use = 0; use < 3; ++use)
+    {
+        SCOPED_TRACE(use);
+        object.SetActive(true);
+        EXPECT_TRUE(system.IsUpdateEnabled());
+        TheEngine.Step(Frame);
+        EXPECT_EQ(system.GetParticleCount(), 4);
+        EXPECT_LT(FramesUntilStopped(system, 60), 60);
+        EXPECT_FALSE(system.IsUpdateEnabled());
+        object.SetActive(false);
+    }
+    // Played by hand while live, and stopped by hand.
+    object.SetActive(true);
+    TheEngine.RunFrames(60, Frame);
+    system.Play();
+    TheEngine.Step(Frame);
+    EXPECT_EQ(system.GetParticleCount(), 4);
+    system.Stop(true);
+    EXPECT_FALSE(system.IsUpdateEnabled());
+}
+
 TEST_F(ParticleSystemTest, PresetsPlayOnceAndFinish)
 {
     struct Case
