@@ -31,6 +31,17 @@ protected:
         return system;
     }
 
+    // A burst-only system on an object that is not active yet, as a pool keeps its copies.
+    ParticleSystem& MakePooledBurst(int burst)
+    {
+        SceneObject& object = TheEngine.CreateObject("Pooled");
+        object.SetActive(false);
+        ParticleSystem& system = *object.AddComponent<ParticleSystem>();
+        system.BurstCount = burst;
+        system.RateOverTime = 0.0f;
+        return system;
+    }
+
     // Frames until the system stops playing (or `limit`).
     int FramesUntilStopped(const ParticleSystem& system, int limit = 10000)
     {
@@ -262,11 +273,8 @@ TEST_F(ParticleSystemTest, TheBufferCapsTheParticleCount)
 
 TEST_F(ParticleSystemTest, EnablingPlaysWhenAskedTo)
 {
-    SceneObject& object = TheEngine.CreateObject("Pooled");
-    object.SetActive(false);
-    ParticleSystem& system = *object.AddComponent<ParticleSystem>();
-    system.BurstCount = 3;
-    system.RateOverTime = 0.0f;
+    ParticleSystem& system = MakePooledBurst(3);
+    SceneObject& object = system.GetSceneObject();
     object.SetActive(true);
     EXPECT_TRUE(system.IsPlaying());
     TheEngine.Step(Frame);
@@ -285,11 +293,8 @@ TEST_F(ParticleSystemTest, EnablingPlaysWhenAskedTo)
 // plays, and every hand-out plays it again.
 TEST_F(ParticleSystemTest, OnlyAPlayingSystemIsWalkedAndEachReplayRunsAgain)
 {
-    SceneObject& object = TheEngine.CreateObject("Pooled");
-    object.SetActive(false);
-    ParticleSystem& system = *object.AddComponent<ParticleSystem>();
-    system.BurstCount = 4;
-    system.RateOverTime = 0.0f;
+    ParticleSystem& system = MakePooledBurst(4);
+    SceneObject& object = system.GetSceneObject();
     system.Duration = 0.1f;
     system.StartLifetime = {0.2f, 0.2f};
     EXPECT_FALSE(system.IsUpdateEnabled());
