@@ -19,10 +19,6 @@ namespace tessel
 {
 namespace
 {
-constexpr std::uint8_t MeshInstanceVec4s = 5; // model matrix columns, colour
-constexpr std::size_t MeshInstanceFloats = MeshInstanceVec4s * 4;
-constexpr std::uint8_t BlobInstanceVec4s = 2;
-constexpr std::uint8_t ParticleInstanceVec4s = 2;
 // Blobs sit this far above the floor so that they do not fight with its depth.
 constexpr float BlobLift = 0.004f;
 
@@ -30,8 +26,6 @@ constexpr float BlobLift = 0.004f;
 const glm::vec3 DefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
 const glm::vec3 DefaultLightColor{1.0f, 0.97f, 0.92f};
 const glm::vec3 DefaultAmbientColor{0.42f, 0.44f, 0.50f};
-
-void PushVec4(std::vector<float>& out, const glm::vec4& v) { out.insert(out.end(), {v.x, v.y, v.z, v.w}); }
 
 DrawCommand TransparentCommand(GpuHandle shader, GpuHandle mesh, BlendMode blend, const glm::mat4& viewProjection)
 {
@@ -57,9 +51,9 @@ SceneRenderer::SceneRenderer() : UnitQuad(Mesh::Create(MeshBuilder::Quad()))
     Renderers.reserve(Objects);
     Items.reserve(Objects);
     Batches.reserve(64);
-    InstanceData.reserve(Objects * MeshInstanceFloats);
-    BlobData.reserve(Objects * BlobInstanceVec4s * 4);
-    ParticleData.reserve(Particles * ParticleInstanceVec4s * 4);
+    InstanceData.reserve(Objects);
+    BlobData.reserve(Objects);
+    ParticleData.reserve(Particles);
     Lights.reserve(8);
     Lines.reserve(64);
     Trails.reserve(128);
@@ -251,12 +245,11 @@ void SceneRenderer::DrawMeshes(IRenderDevice& device, const glm::mat4& viewProje
             batch.Mesh = Meshes.Get(device, mesh);
             batch.Shading = item.Shading;
             batch.bVertexColor = mesh->GetData().Layout.bColor;
-            batch.First = static_cast<std::uint32_t>(InstanceData.size() / MeshInstanceFloats);
+            batch.First = static_cast<std::uint32_t>(InstanceData.size());
             Batches.push_back(batch);
         }
         const glm::mat4 model = item.Renderer->GetTransform().GetLocalToWorldMatrix();
-        InstanceData.insert(InstanceData.end(), &model[0][0], &model[0][0] + 16);
-        PushVec4(InstanceData, item.Renderer->GetDrawnColor());
+        InstanceData.push_back({{model[0], model[1], model[2], model[3], item.Renderer->GetDrawnColor()}});
         ++Batches.back().Count;
     }
 
@@ -284,9 +277,9 @@ void SceneRenderer::DrawMeshes(IRenderDevice& device, const glm::mat4& viewProje
         {
             continue;
         }
-        command.InstanceData = InstanceData.data() + batch.First * MeshInstanceFloats;
+        command.InstanceData = InstanceFloats(InstanceData.data() + batch.First);
         command.InstanceCount = batch.Count;
-        command.InstanceVec4s = MeshInstanceVec4s;
+        command.InstanceVec4s = MeshInstance::Vec4Count;
         command.SetUniform("uViewProjection", viewProjection);
         if (bLit)
         {
@@ -322,8 +315,8 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
         }
         const Mesh& mesh = *renderer.GetMesh();
         // The model matrix written for the instance draw: items and instances share one order.
-        glm::mat4 model;
-        std::copy_n(InstanceData.data() + i * MeshInstanceFloats, 16, &model[0][0]);
+        const glm::vec4* columns = InstanceData[i].V;
+        const glm::mat4 model(columns[0], columns[1], columns[2], columns[3]);
         const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.GetBoundsCenter(), 1.0f));
         // World half size of the rotated bounds.
         const glm::vec3 extents = mesh.GetBoundsExtents();
@@ -343,8 +336,8 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
             continue;
         }
         const float radius = std::max(half.x, half.z) * ShadowSizeFactor * (1.0f + 0.3f * (1.0f - fade));
-        PushVec4(BlobData, {center.x, FloorHeight + BlobLift, center.z, radius});
-        PushVec4(BlobData, {ShadowStrength * fade * renderer.GetDrawnColor().a, 0.0f, 0.0f, 0.0f});
+        BlobData.push_back({{{center.x, FloorHeight + BlobLift, center.z, radius},
+                             {ShadowStrength * fade * renderer.GetDrawnColor().a, 0.0f, 0.0f, 0.0f}}});
         ++Stats.ShadowBlobs;
     }
     const GpuHandle quad = Meshes.Get(device, UnitQuad);
@@ -354,9 +347,9 @@ void SceneRenderer::DrawShadows(IRenderDevice& device, const glm::mat4& viewProj
         return;
     }
     DrawCommand command = TransparentCommand(program, quad, BlendMode::Alpha, viewProjection);
-    command.InstanceData = BlobData.data();
+    command.InstanceData = InstanceFloats(BlobData.data());
     command.InstanceCount = static_cast<std::uint32_t>(Stats.ShadowBlobs);
-    command.InstanceVec4s = BlobInstanceVec4s;
+    command.InstanceVec4s = BlobInstance::Vec4Count;
     command.SetUniform("uShadowColor", ShadowColor);
     device.Draw(command);
 }
@@ -422,8 +415,8 @@ void SceneRenderer::DrawParticles(IRenderDevice& device, const glm::mat4& viewPr
             }
             for (const Particle& particle : system->GetParticles())
             {
-                PushVec4(ParticleData, glm::vec4(particle.Position, system->DrawnSize(particle)));
-                PushVec4(ParticleData, glm::vec4(glm::vec3(particle.Color), system->DrawnAlpha(particle)));
+                ParticleData.push_back({{glm::vec4(particle.Position, system->DrawnSize(particle)),
+                                         glm::vec4(glm::vec3(particle.Color), system->DrawnAlpha(particle))}});
                 ++count;
             }
         }
@@ -433,9 +426,9 @@ void SceneRenderer::DrawParticles(IRenderDevice& device, const glm::mat4& viewPr
             continue;
         }
         DrawCommand command = TransparentCommand(program, quad, blend, viewProjection);
-        command.InstanceData = ParticleData.data();
+        command.InstanceData = InstanceFloats(ParticleData.data());
         command.InstanceCount = count;
-        command.InstanceVec4s = ParticleInstanceVec4s;
+        command.InstanceVec4s = ParticleInstance::Vec4Count;
         command.SetUniform("uCameraRight", view.Right());
         command.SetUniform("uCameraUp", view.Up());
         device.Draw(command);

@@ -20,6 +20,7 @@
 // resources (that device is taken to be gone); ReleaseResources frees them explicitly.
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceShader.h"
+#include "engine/render/InstanceRecord.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/GpuMeshCache.h"
 
@@ -103,6 +104,9 @@ private:
         // Drops every program without destroying it: its device is taken to be gone.
         void ForgetAll();
     };
+    using MeshInstance = InstanceRecord<5>;     // model matrix columns, colour
+    using BlobInstance = InstanceRecord<2>;     // centre and radius, strength
+    using ParticleInstance = InstanceRecord<2>; // position and size, colour and alpha
     struct MeshItem
     {
         std::uint64_t MeshId = 0;
@@ -138,9 +142,9 @@ private:
     std::vector<MeshRenderer*> Renderers;
     std::vector<MeshItem> Items;
     std::vector<Batch> Batches;
-    std::vector<float> InstanceData;
-    std::vector<float> BlobData;
-    std::vector<float> ParticleData;
+    std::vector<MeshInstance> InstanceData;
+    std::vector<BlobInstance> BlobData;
+    std::vector<ParticleInstance> ParticleData;
     std::vector<Light*> Lights;
     std::vector<LineRenderer*> Lines;
     std::vector<TrailRenderer*> Trails;

@@ -56,7 +56,6 @@ void main()
 )";
 
 constexpr int MaxLayoutPasses = 4;
-constexpr std::size_t GlyphInstanceFloats = TextRenderer3D::GlyphInstanceVec4s * 4;
 
 // Whether a label drawn with `toWorld` shows its front (its local -Z side) to the camera.
 bool ShowsFront(const glm::mat4& toWorld, const Camera& camera, const glm::vec3& cameraPosition,
@@ -108,7 +107,7 @@ void FitInside(std::vector<GlyphQuad>& quads, const glm::vec2& fit, float minWid
 TextRenderer3D::TextRenderer3D(FontLibrary& fonts) : Fonts(fonts), Shader("text3d", VertexShader, FragmentShader)
 {
     // A full lane of numbered cubes, so that a busier frame than any before allocates nothing.
-    Instances.reserve(ReservedQuads * GlyphInstanceFloats);
+    Instances.reserve(ReservedQuads);
 }
 
 TextRenderer3D::~TextRenderer3D()
@@ -257,13 +256,11 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
                 continue;
             }
             const glm::vec4& color = label->Color;
-            const float* model = &toWorld[0][0];
             for (const GlyphQuad& glyph : label->Quads)
             {
-                Instances.insert(Instances.end(), model, model + 16);
-                Instances.insert(Instances.end(), {glyph.Min.x, glyph.Min.y, glyph.Max.x, glyph.Max.y, glyph.UvMin.x,
-                                                   glyph.UvMin.y, glyph.UvMax.x, glyph.UvMax.y, color.r, color.g,
-                                                   color.b, color.a});
+                Instances.push_back({{toWorld[0], toWorld[1], toWorld[2], toWorld[3],
+                                      {glyph.Min.x, glyph.Min.y, glyph.Max.x, glyph.Max.y},
+                                      {glyph.UvMin.x, glyph.UvMin.y, glyph.UvMax.x, glyph.UvMax.y}, color}});
                 ++instanceCount;
             }
         }
@@ -280,7 +277,7 @@ void TextRenderer3D::Render(Engine& engine, IRenderDevice& device, const Camera&
         command.Shader = Shader.Get();
         command.Mesh = quad;
         command.Texture = batch.BatchFont->GetAtlas().GetTexture(device);
-        command.InstanceData = Instances.data() + batch.FirstInstance * GlyphInstanceFloats;
+        command.InstanceData = InstanceFloats(Instances.data() + batch.FirstInstance);
         command.InstanceCount = batch.InstanceCount;
         command.InstanceVec4s = GlyphInstanceVec4s;
         command.Blend = BlendMode::Alpha;

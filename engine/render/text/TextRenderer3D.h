@@ -12,6 +12,7 @@
 //
 // GPU objects live on the device of the last Render, which must outlive the renderer.
 #include "engine/render/DeviceShader.h"
+#include "engine/render/InstanceRecord.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/text/TextLayout.h"
 
@@ -66,7 +67,7 @@ private:
     TextLayout Layout;
     IRenderDevice* QuadDevice = nullptr;
     GpuHandle Quad = 0;
-    std::vector<float> Instances;
+    std::vector<InstanceRecord<GlyphInstanceVec4s>> Instances;
     std::vector<TextLabel3D*> Labels;
     std::vector<Batch> Batches;
     DeviceShader Shader;
