@@ -1,25 +1,29 @@
 # Warnings are errors on our own code; system headers stay quiet.
 function(tessel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic
-                         -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  set(flags -Wall -Wextra -Werror -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
   # A local that hides another local: GCC names the check -Wshadow=local, clang -Wshadow.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wshadow=local)
+    list(APPEND flags -Wshadow=local)
   elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${target} PRIVATE -Wshadow)
+    list(APPEND flags -Wshadow)
   endif()
   # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+, and
   # writes past the end of a vector<uint8_t> that std::copy has just sized, that cannot
   # happen (known false positives of its -Wrestrict and -Wstringop-overflow); both checks
   # stay on with other compilers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    list(APPEND flags -Wno-restrict -Wno-stringop-overflow)
   endif()
   # The browser build: EM_ASM's JavaScript names its arguments $0, $1...; clang 14 compiles
   # C++20 coroutines against the experimental library there (web/compat/coroutine).
   if(EMSCRIPTEN)
-    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension
-                           -Wno-deprecated-experimental-coroutine)
+    list(APPEND flags -Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
+  endif()
+  target_compile_options(${target} PRIVATE ${flags})
+  # With link-time optimisation GCC generates the code, and warns again, at the link: the
+  # same checks apply there, as errors.
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE ${flags})
   endif()
 endfunction()
 
